@@ -1,0 +1,92 @@
+// Intrusive reference counting for engine objects, the autorelease pool that is drained once a
+// frame, and RefPtr, a handle that retains what it holds.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    void retain() { ++refs; }
+    // Drops one reference; the object deletes itself when none is left.
+    void release();
+    // Hands one reference to the autorelease pool, which releases it at the end of the frame.
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return refs; }
+
+protected:
+    Ref() = default;
+    virtual ~Ref() = default;
+
+private:
+    unsigned refs = 1;
+};
+
+// Objects handed over by autorelease(); drain() releases them all (the frame loop calls it once
+// a frame, after drawing).
+class AutoreleasePool final {
+public:
+    static AutoreleasePool& getInstance();
+    void addObject(Ref* object) { objects.push_back(object); }
+    void drain();
+    size_t size() const { return objects.size(); }
+
+private:
+    std::vector<Ref*> objects;
+};
+
+// A retaining handle: holds one reference for as long as it points at the object.
+template <class T>
+class RefPtr final {
+public:
+    RefPtr() = default;
+    RefPtr(T* p) : ptr(p) { if (ptr) ptr->retain(); }
+    RefPtr(const RefPtr& o) : RefPtr(o.ptr) {}
+    RefPtr(RefPtr&& o) noexcept : ptr(std::exchange(o.ptr, nullptr)) {}
+    ~RefPtr() { if (ptr) ptr->release(); }
+    RefPtr& operator=(RefPtr o) noexcept { std::swap(ptr, o.ptr); return *this; }
+
+    T* get() const { return ptr; }
+    T* operator->() const { return ptr; }
+    T& operator*() const { return *ptr; }
+    explicit operator bool() const { return ptr != nullptr; }
+    bool operator==(const RefPtr& o) const { return ptr == o.ptr; }
+    bool operator==(const T* p) const { return ptr == p; }
+
+private:
+    T* ptr = nullptr;
+};
+
+// An ordered list that holds a reference to each element while it is in the list.
+template <class T>
+class RefVector final {
+public:
+    void pushBack(T* p) { items.emplace_back(p); }
+    void clear() { items.clear(); }
+    size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    T* at(size_t i) const { return items[i].get(); }
+    bool contains(const T* p) const
+    {
+        for (const auto& item : items) if (item.get() == p) return true;
+        return false;
+    }
+    void eraseObject(const T* p)
+    {
+        for (auto it = items.begin(); it != items.end(); ++it)
+            if (it->get() == p) { items.erase(it); return; }
+    }
+    auto begin() const { return items.begin(); }
+    auto end() const { return items.end(); }
+
+private:
+    std::vector<RefPtr<T>> items;
+};
+
+} // namespace engine
