@@ -1,0 +1,182 @@
+// Runs the actions of every node.
+#include "engine/actions/ActionManager.h"
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct ActionManager::Element {
+    RefPtr<Node> target;
+    std::vector<RefPtr<Action>> actions;
+    std::vector<bool> removed; // parallel to actions, set while updating
+    bool paused = false;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager()
+{
+    // Nodes may reach back into the manager while they are released; empty it first.
+    auto doomed = std::move(elements);
+    elements.clear();
+}
+
+ActionManager::Element* ActionManager::find(const Node* target) const
+{
+    for (const auto& e : elements)
+        if (e->target.get() == target) return e.get();
+    return nullptr;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
+    if (!action || !target) return;
+    Element* e = find(target);
+    if (!e) {
+        elements.push_back(std::make_unique<Element>());
+        e = elements.back().get();
+        e->target = target;
+        e->paused = paused;
+    }
+    e->actions.emplace_back(action);
+    e->removed.push_back(false);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action)
+{
+    for (auto& e : elements) {
+        for (size_t i = 0; i < e->actions.size(); ++i) {
+            if (e->actions[i].get() == action && !e->removed[i]) {
+                e->removed[i] = true;
+                action->stop();
+                if (!updating) collectGarbage();
+                return;
+            }
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, const Node* target)
+{
+    Element* e = find(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (!e->removed[i] && e->actions[i]->getTag() == tag) {
+            e->removed[i] = true;
+            e->actions[i]->stop();
+            break;
+        }
+    }
+    if (!updating) collectGarbage();
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target)
+{
+    Element* e = find(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (!e->removed[i]) {
+            e->removed[i] = true;
+            e->actions[i]->stop();
+        }
+    }
+    if (!updating) collectGarbage();
+}
+
+void ActionManager::removeAllActions()
+{
+    for (auto& e : elements) removeAllActionsFromTarget(e->target.get());
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const
+{
+    Element* e = find(target);
+    if (!e) return nullptr;
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        if (!e->removed[i] && e->actions[i]->getTag() == tag) return e->actions[i].get();
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
+{
+    Element* e = find(target);
+    if (!e) return 0;
+    return static_cast<size_t>(std::count(e->removed.begin(), e->removed.end(), false));
+}
+
+void ActionManager::pauseTarget(const Node* target)
+{
+    if (Element* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(const Node* target)
+{
+    if (Element* e = find(target)) e->paused = false;
+}
+
+std::vector<Node*> ActionManager::pauseAllRunningActions()
+{
+    std::vector<Node*> paused;
+    for (auto& e : elements) {
+        if (e->paused) continue;
+        if (std::find(e->removed.begin(), e->removed.end(), false) == e->removed.end()) continue;
+        e->paused = true;
+        paused.push_back(e->target.get());
+    }
+    return paused;
+}
+
+void ActionManager::resumeTargets(const std::vector<Node*>& targets)
+{
+    for (Node* t : targets) resumeTarget(t);
+}
+
+void ActionManager::update(float dt)
+{
+    updating = true;
+    // Actions added during this frame are stepped from the next frame on.
+    std::vector<std::pair<Element*, size_t>> work;
+    for (auto& e : elements)
+        if (!e->paused) work.emplace_back(e.get(), e->actions.size());
+    for (auto& [e, count] : work) {
+        RefPtr<Node> keepAlive = e->target;
+        for (size_t i = 0; i < count; ++i) {
+            if (e->removed[i] || e->paused) continue;
+            RefPtr<Action> action = e->actions[i];
+            action->step(dt);
+            if (!e->removed[i] && action->isDone()) {
+                e->removed[i] = true;
+                action->stop();
+            }
+        }
+    }
+    updating = false;
+    collectGarbage();
+}
+
+void ActionManager::collectGarbage()
+{
+    // Releasing a target may delete it, and its destructor calls back into us; detach first.
+    std::vector<std::unique_ptr<Element>> dead;
+    for (auto& e : elements) {
+        size_t w = 0;
+        for (size_t r = 0; r < e->actions.size(); ++r) {
+            if (e->removed[r]) continue;
+            e->actions[w] = e->actions[r];
+            e->removed[w] = false;
+            ++w;
+        }
+        e->actions.resize(w);
+        e->removed.resize(w);
+        if (w == 0) dead.push_back(std::move(e));
+    }
+    elements.erase(std::remove(elements.begin(), elements.end(), nullptr), elements.end());
+    dead.clear();
+}
+
+} // namespace engine
+

@@ -1,0 +1,57 @@
+// Delivers touches and keys to listeners. Node-bound listeners are asked front-most first (the
+// reverse of drawing order); fixed-priority listeners below 0 come before them and above 0 after.
+// Listeners of nodes that are not in the running scene are skipped.
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/math/Geometry.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class EventListener;
+class Node;
+class Touch;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+class EventDispatcher final {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // The dispatcher holds a reference to each listener until it is removed.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(const Node* node);
+    void removeAllEventListeners();
+    size_t getListenerCount() const;
+
+    // While disabled (a scene transition runs) nothing is delivered.
+    void setEnabled(bool on) { enabled = on; }
+    bool isEnabled() const { return enabled; }
+
+    // One touch event, location in design units. Touches are tracked by id between phases.
+    void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
+    void dispatchKey(int keyCode, bool pressed);
+    // Cancels every touch in progress (the window lost focus, the scene changed).
+    void cancelAllTouches();
+
+private:
+    std::vector<EventListener*> ordered(int kind);
+    void removeDead();
+
+    std::vector<RefPtr<EventListener>> listeners;
+    std::map<int, std::unique_ptr<Touch>> touches;
+    bool enabled = true;
+    int dispatching = 0;
+    unsigned nextSerial = 1;
+};
+
+} // namespace engine

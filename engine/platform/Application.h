@@ -1,0 +1,46 @@
+// The application base the game derives from, and the desktop frame loop that drives it: launch,
+// background and foreground hooks, and a loop paced to the director's frame interval.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+struct RunOptions {
+    std::string title = "Orb Volley";
+    int width = 480;   // window size in pixels
+    int height = 720;
+    // No window: a headless surface, stepped `frames` times at the frame interval (for demos and
+    // screenshots on machines without a display). 0 frames runs until the game ends.
+    bool headless = false;
+    long frames = 0;
+    std::string screenshot; // headless: a PNG written after the last frame
+};
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* getInstance();
+
+    // Before the drawing surface is made: ask for its attributes.
+    virtual void initGLContextAttrs() {}
+    // The engine is ready; build the first scene. False ends the program.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+    // Runs until the director ends or the window closes. Returns the process exit code; 1 with a
+    // one-line message on stderr when no window can be opened.
+    int run(const RunOptions& options);
+
+    bool isInBackground() const { return background; }
+
+private:
+    bool background = false;
+};
+
+} // namespace engine

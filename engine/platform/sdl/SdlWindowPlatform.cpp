@@ -1,0 +1,193 @@
+// The desktop window: an SDL window and renderer, and the one place where SDL's events become
+// engine input. The left mouse button and touch fingers are touches; Escape, Backspace and the
+// phone's back key are the back key; a minimised or unfocused window sends the game to the
+// background.
+#include "engine/platform/Platform.h"
+
+#include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+int keyCodeFor(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: return KeyCode::Back;
+    case SDLK_RETURN: return KeyCode::Enter;
+    case SDLK_SPACE: return KeyCode::Space;
+    default: return KeyCode::Unknown;
+    }
+}
+
+class SdlWindowPlatform final : public Platform {
+public:
+    SdlWindowPlatform(SDL_Window* w, SDL_Renderer* r) : window(w), native(r), renderer(r) {}
+    ~SdlWindowPlatform() override
+    {
+        SDL_DestroyRenderer(native);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    Renderer& getRenderer() override { return renderer; }
+
+    Size getFrameSize() const override
+    {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(native, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    void present() override { SDL_RenderPresent(native); }
+
+    void waitForEvents(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
+
+    void pollEvents(std::vector<InputEvent>& out) override
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) translate(e, out);
+    }
+
+    bool saveScreenshot(const std::string& path, std::string* error) override
+    {
+        const Size size = getFrameSize();
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width),
+                                                           static_cast<int>(size.height), 32,
+                                                           SDL_PIXELFORMAT_RGBA32);
+        if (!shot) {
+            if (error) *error = SDL_GetError();
+            return false;
+        }
+        bool ok = SDL_RenderReadPixels(native, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+                  IMG_SavePNG(shot, path.c_str()) == 0;
+        if (!ok && error) *error = SDL_GetError();
+        SDL_FreeSurface(shot);
+        return ok;
+    }
+
+    bool isHeadless() const override { return false; }
+
+private:
+    // Window coordinates to renderer pixels (they differ on high-density screens).
+    Vec2 toPixels(float x, float y) const
+    {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const Size px = getFrameSize();
+        return {x * px.width / static_cast<float>(ww), y * px.height / static_cast<float>(wh)};
+    }
+
+    void translate(const SDL_Event& e, std::vector<InputEvent>& out)
+    {
+        InputEvent ev;
+        switch (e.type) {
+        case SDL_QUIT:
+            ev.type = InputEvent::Type::Quit;
+            out.push_back(ev);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+            mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+            ev.type = mouseDown ? InputEvent::Type::TouchBegan : InputEvent::Type::TouchEnded;
+            ev.pixel = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            out.push_back(ev);
+            break;
+        case SDL_MOUSEMOTION:
+            if (!mouseDown || e.motion.which == SDL_TOUCH_MOUSEID) break;
+            ev.type = InputEvent::Type::TouchMoved;
+            ev.pixel = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            out.push_back(ev);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            ev.type = e.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchBegan
+                      : e.type == SDL_FINGERUP   ? InputEvent::Type::TouchEnded
+                                                 : InputEvent::Type::TouchMoved;
+            // Finger ids are large numbers; keep them apart from the mouse's 0.
+            ev.id = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
+            const Size px = getFrameSize();
+            ev.pixel = {e.tfinger.x * px.width, e.tfinger.y * px.height};
+            out.push_back(ev);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyPressed : InputEvent::Type::KeyReleased;
+            ev.keyCode = keyCodeFor(e.key.keysym.sym);
+            out.push_back(ev);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_HIDDEN:
+                if (mouseDown) {
+                    mouseDown = false;
+                    InputEvent cancel;
+                    cancel.type = InputEvent::Type::TouchCancelled;
+                    out.push_back(cancel);
+                }
+                ev.type = InputEvent::Type::Background;
+                out.push_back(ev);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_SHOWN:
+                ev.type = InputEvent::Type::Foreground;
+                out.push_back(ev);
+                break;
+            default: break;
+            }
+            break;
+        default: break;
+        }
+    }
+
+    SDL_Window* window;
+    SDL_Renderer* native;
+    Renderer renderer;
+    bool mouseDown = false;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int width, int height,
+                                               std::string* error)
+{
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        if (error) *error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* native = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!native) native = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!native) {
+        if (error) *error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<SdlWindowPlatform>(window, native);
+}
+
+} // namespace engine

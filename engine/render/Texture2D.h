@@ -1,0 +1,40 @@
+// A picture on the renderer: its pixel size and the native texture. Made by the TextureCache.
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/math/Geometry.h"
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Renderer;
+
+class Texture2D final : public Ref {
+public:
+    // From 8-bit RGBA pixels, rows top to bottom. Autoreleased; null on failure.
+    static Texture2D* createWithRGBA(Renderer& renderer, int width, int height, const uint8_t* rgba);
+    // From encoded image bytes (PNG, JPG). Autoreleased; null with `error` set on failure.
+    static Texture2D* createWithImageData(Renderer& renderer, const uint8_t* data, size_t size,
+                                          std::string* error);
+
+    int getPixelsWide() const { return width; }
+    int getPixelsHigh() const { return height; }
+    // In design units: one pixel is one unit.
+    Size getContentSize() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+    SDL_Texture* getNative() const { return native; }
+
+private:
+    Texture2D() = default;
+    ~Texture2D() override;
+    static Texture2D* fromSurface(Renderer& renderer, SDL_Surface* surface, std::string* error);
+
+    SDL_Texture* native = nullptr;
+    int width = 0, height = 0;
+};
+
+} // namespace engine

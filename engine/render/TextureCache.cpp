@@ -1,0 +1,53 @@
+// Textures by asset path.
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+TextureCache::TextureCache(Renderer& r) : renderer(r) {}
+TextureCache::~TextureCache() = default;
+
+Texture2D* TextureCache::addImage(const std::string& path)
+{
+    if (auto it = textures.find(path); it != textures.end()) return it->second.get();
+    if (failed.count(path)) return nullptr;
+    auto data = FileUtils::getInstance().getDataFromFile(path);
+    if (!data) {
+        Log::error("texture", "%s: image file not found", path.c_str());
+        failed.insert(path);
+        return nullptr;
+    }
+    std::string error;
+    Texture2D* texture = Texture2D::createWithImageData(renderer, data->data(), data->size(), &error);
+    if (!texture) {
+        Log::error("texture", "%s: not a readable image (%s)", path.c_str(), error.c_str());
+        failed.insert(path);
+        return nullptr;
+    }
+    textures[path] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addRGBA(const std::string& key, int width, int height, const uint8_t* rgba)
+{
+    Texture2D* texture = Texture2D::createWithRGBA(renderer, width, height, rgba);
+    if (texture) textures[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const
+{
+    auto it = textures.find(key);
+    return it == textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeAllTextures()
+{
+    textures.clear();
+    failed.clear();
+}
+
+} // namespace engine

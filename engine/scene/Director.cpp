@@ -1,0 +1,280 @@
+// The director: the frame loop.
+#include "engine/scene/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/View.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/sprites/SpriteFrameCache.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Director* instance = nullptr;
+const void* const kActionDriver = &instance;
+} // namespace
+
+struct Director::Transition {
+    RefPtr<Scene> outgoing;
+    RefPtr<Scene> incoming;
+    double duration = 0;
+    double elapsed = 0;
+};
+
+Director* Director::getInstance()
+{
+    if (!instance) instance = new Director();
+    return instance;
+}
+
+void Director::destroyInstance()
+{
+    if (!instance) return;
+    Director* d = instance;
+    d->tearDownScenes();
+    AutoreleasePool::getInstance().drain();
+    delete d;
+    instance = nullptr;
+}
+
+Director::Director()
+    : scheduler(std::make_unique<Scheduler>()),
+      actionManager(std::make_unique<ActionManager>()),
+      eventDispatcher(std::make_unique<EventDispatcher>())
+{
+    ActionManager* actions = actionManager.get();
+    scheduler->scheduleUpdate(kActionDriver, Scheduler::PRIORITY_SYSTEM, false,
+                              [actions](float dt) { actions->update(dt); });
+}
+
+Director::~Director()
+{
+    // Nodes reach the director while they are destroyed: keep the instance pointer valid while
+    // the caches and managers release what they hold.
+    instance = this;
+    eventDispatcher->removeAllEventListeners();
+    actionManager->removeAllActions();
+    spriteFrameCache.reset();
+    textureCache.reset();
+    AutoreleasePool::getInstance().drain();
+    view = nullptr;
+}
+
+void Director::tearDownScenes()
+{
+    if (transition) {
+        transition->outgoing->onExit();
+        transition->outgoing->cleanup();
+        transition.reset();
+    }
+    if (runningScene) {
+        runningScene->onExitTransitionDidStart();
+        runningScene->onExit();
+        runningScene->cleanup();
+        runningScene = nullptr;
+    }
+    nextScene = nullptr;
+}
+
+void Director::setView(View* v)
+{
+    if (view.get() == v) return;
+    // Textures belong to a renderer: a new view starts with empty caches.
+    spriteFrameCache.reset();
+    textureCache.reset();
+    view = v;
+}
+
+Renderer* Director::getRenderer()
+{
+    if (!view) setView(View::createDefault());
+    return view ? &view->getPlatform().getRenderer() : nullptr;
+}
+
+TextureCache* Director::getTextureCache()
+{
+    if (!textureCache) {
+        Renderer* renderer = getRenderer();
+        if (!renderer) return nullptr;
+        textureCache = std::make_unique<TextureCache>(*renderer);
+    }
+    return textureCache.get();
+}
+
+SpriteFrameCache* Director::getSpriteFrameCache()
+{
+    if (!spriteFrameCache) spriteFrameCache = std::make_unique<SpriteFrameCache>();
+    return spriteFrameCache.get();
+}
+
+Size Director::getFrameSize() const { return view ? view->getFrameSize() : Size(480, 720); }
+
+Size Director::getDesignResolutionSize() const
+{
+    return view ? view->getDesignResolutionSize() : Size(480, 720);
+}
+
+Size Director::getVisibleSize() const { return view ? view->getVisibleSize() : Size(480, 720); }
+
+Vec2 Director::getVisibleOrigin() const { return view ? view->getVisibleOrigin() : Vec2(); }
+
+Rect Director::getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene) return;
+    nextScene = scene;
+    nextFade = 0;
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float seconds)
+{
+    if (!scene) return;
+    nextScene = scene;
+    nextFade = std::max(0.0f, seconds);
+}
+
+void Director::setNextScene()
+{
+    RefPtr<Scene> incoming = nextScene;
+    nextScene = nullptr;
+    eventDispatcher->cancelAllTouches();
+    if (transition) {
+        // A new switch while fading: finish the old one at once.
+        transition->outgoing->onExit();
+        transition->outgoing->cleanup();
+        transition.reset();
+        if (runningScene) runningScene->onEnterTransitionDidFinish();
+    }
+    if (nextFade > 0 && runningScene) {
+        transition = std::make_unique<Transition>();
+        transition->outgoing = runningScene;
+        transition->incoming = incoming;
+        transition->duration = nextFade;
+        runningScene->onExitTransitionDidStart();
+        runningScene = incoming;
+        incoming->onEnter();
+        eventDispatcher->setEnabled(false);
+        return;
+    }
+    if (runningScene) {
+        runningScene->onExitTransitionDidStart();
+        runningScene->onExit();
+        runningScene->cleanup();
+    }
+    runningScene = incoming;
+    incoming->onEnter();
+    incoming->onEnterTransitionDidFinish();
+}
+
+void Director::stepTransition(float dt)
+{
+    if (!transition) return;
+    transition->elapsed += dt;
+    if (transition->elapsed + 1e-6 < transition->duration) return;
+    RefPtr<Scene> outgoing = transition->outgoing;
+    transition.reset();
+    outgoing->onExit();
+    outgoing->cleanup();
+    eventDispatcher->setEnabled(true);
+    if (runningScene) runningScene->onEnterTransitionDidFinish();
+}
+
+void Director::mainLoop(float dt)
+{
+    if (ended) return;
+    if (endRequested) {
+        tearDownScenes();
+        AutoreleasePool::getInstance().drain();
+        ended = true;
+        return;
+    }
+    if (!animating) return;
+    scheduler->update(dt);
+    stepTransition(dt);
+    if (nextScene) setNextScene();
+    ++totalFrames;
+    if (renderingEnabled && view) {
+        render();
+        view->getPlatform().present();
+    }
+    AutoreleasePool::getInstance().drain();
+}
+
+void Director::render()
+{
+    Renderer& renderer = view->getPlatform().getRenderer();
+    const Size frame = view->getFrameSize();
+    renderer.setMapping(view->getScale(), view->getVisibleOrigin(), frame.height);
+    renderer.resetDrawCalls();
+    renderer.clear({0, 0, 0, 255});
+    const AffineTransform identity;
+    const Color3B white = Color3B::white();
+    float black = 0; // opacity of the fade overlay, 0..1
+    Scene* shown = runningScene.get();
+    if (transition) {
+        const double half = transition->duration / 2;
+        if (transition->elapsed < half) {
+            shown = transition->outgoing.get();
+            black = static_cast<float>(transition->elapsed / half);
+        } else {
+            black = static_cast<float>(1 - (transition->elapsed - half) / half);
+        }
+    }
+    if (shown) shown->visit(renderer, identity, 255, white);
+    if (black > 0) {
+        const Rect r = getVisibleRect();
+        const Vec2 quad[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
+                              {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+        renderer.fillQuad(quad, {0, 0, 0, static_cast<uint8_t>(std::clamp(black, 0.0f, 1.0f) * 255)});
+    }
+}
+
+bool Director::saveScreenshot(const std::string& path, std::string* error)
+{
+    if (!getRenderer()) {
+        if (error) *error = "no view to draw on";
+        return false;
+    }
+    render();
+    return view->getPlatform().saveScreenshot(path, error);
+}
+
+void Director::handleInput(const InputEvent& e)
+{
+    using Type = InputEvent::Type;
+    switch (e.type) {
+    case Type::TouchBegan:
+    case Type::TouchMoved:
+    case Type::TouchEnded:
+    case Type::TouchCancelled: {
+        if (!view) return;
+        const TouchPhase phase = e.type == Type::TouchBegan   ? TouchPhase::Began
+                                 : e.type == Type::TouchMoved ? TouchPhase::Moved
+                                 : e.type == Type::TouchEnded ? TouchPhase::Ended
+                                                              : TouchPhase::Cancelled;
+        if (phase == TouchPhase::Cancelled) {
+            eventDispatcher->cancelAllTouches();
+            return;
+        }
+        eventDispatcher->dispatchTouch(phase, e.id, view->pixelToDesign(e.pixel));
+        break;
+    }
+    case Type::KeyPressed:
+    case Type::KeyReleased:
+        eventDispatcher->dispatchKey(e.keyCode, e.type == Type::KeyPressed);
+        break;
+    case Type::Quit: end(); break;
+    case Type::Background:
+    case Type::Foreground: break; // the application decides (it stops or restarts the loop)
+    }
+}
+
+} // namespace engine

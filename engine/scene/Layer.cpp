@@ -1,0 +1,63 @@
+// Layers.
+#include "engine/scene/Layer.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+Layer* Layer::create()
+{
+    auto* layer = new Layer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool Layer::init()
+{
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+LayerColor* LayerColor::create(const Color4B& color)
+{
+    const Size win = Director::getInstance()->getWinSize();
+    return create(color, win.width, win.height);
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height)
+{
+    auto* layer = new LayerColor();
+    if (layer->initWithColor(color, width, height)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool LayerColor::initWithColor(const Color4B& c, float width, float height)
+{
+    if (!Layer::init()) return false;
+    setContentSize({width, height});
+    setColor({c.r, c.g, c.b});
+    setOpacity(c.a);
+    return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity,
+                      const Color3B& color)
+{
+    const Size& s = getContentSize();
+    const Vec2 quad[4] = {world.apply({0, 0}), world.apply({s.width, 0}),
+                          world.apply({s.width, s.height}), world.apply({0, s.height})};
+    renderer.fillQuad(quad, {color.r, color.g, color.b, opacity});
+}
+
+} // namespace engine

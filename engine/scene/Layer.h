@@ -1,0 +1,30 @@
+// A layer: a full-screen container node that screens and dialogs are built on; LayerColor fills
+// itself with a colour.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+
+protected:
+    Layer() = default;
+};
+
+class LayerColor : public Layer {
+public:
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+    bool initWithColor(const Color4B& color, float width, float height);
+    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity,
+              const Color3B& color) override;
+
+protected:
+    LayerColor() = default;
+};
+
+} // namespace engine

@@ -1,0 +1,17 @@
+// A scene: the root of what is on screen. It covers the visible area.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene() = default;
+};
+
+} // namespace engine
