@@ -1,0 +1,109 @@
+// Text on screen.
+#include "engine/ui/Label.h"
+
+#include "engine/base/Log.h"
+#include "engine/data/BMFontConfiguration.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+Label::Label() = default;
+Label::~Label() = default;
+
+Label* Label::createWithBMFont(const std::string& fontFile, const std::string& str, TextAlignment a,
+                               float width, const Vec2& offset)
+{
+    auto* label = new Label();
+    label->autorelease();
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setCascadeOpacityEnabled(true);
+    label->alignment = a;
+    label->maxLineWidth = width;
+    label->imageOffset = offset;
+    std::string error;
+    label->font = BMFontConfiguration::get(fontFile, &error);
+    if (!label->font) {
+        Log::error("label", "%s", error.c_str());
+    } else {
+        TextureCache* cache = Director::getInstance()->getTextureCache();
+        for (const BMFontPage& page : label->font->getPages())
+            label->pages.emplace_back(page.path.empty() ? nullptr : cache->addImage(page.path));
+    }
+    label->setString(str);
+    return label;
+}
+
+Label* Label::createWithCharMap(const std::string& imageFile, int cellWidth, int cellHeight, int startChar)
+{
+    auto* label = new Label();
+    label->autorelease();
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setCascadeOpacityEnabled(true);
+    label->isCharMap = true;
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(imageFile);
+    label->pages.emplace_back(texture);
+    label->strip.textureSize = texture ? texture->getContentSize() : Size();
+    label->strip.cellWidth = cellWidth;
+    label->strip.cellHeight = cellHeight;
+    label->strip.startChar = static_cast<uint32_t>(startChar);
+    return label;
+}
+
+void Label::setString(const std::string& str)
+{
+    text = str;
+    relayout();
+}
+
+void Label::setAlignment(TextAlignment a)
+{
+    alignment = a;
+    relayout();
+}
+
+void Label::setMaxLineWidth(float width)
+{
+    maxLineWidth = width;
+    relayout();
+}
+
+float Label::getLineHeight() const
+{
+    if (isCharMap) return static_cast<float>(strip.cellHeight);
+    return font ? static_cast<float>(font->getLineHeight()) : 0;
+}
+
+void Label::relayout()
+{
+    if (isCharMap) {
+        if (strip.cellWidth > 0 && strip.cellHeight > 0 && strip.textureSize.width > 0)
+            layout = TextLayout::layoutCharMap(strip, text, alignment);
+        else
+            layout = {};
+    } else {
+        layout = font ? TextLayout::layoutBMFont(*font, text, maxLineWidth, alignment) : TextLayoutResult{};
+    }
+    setContentSize(layout.contentSize);
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color)
+{
+    if (opacity == 0) return;
+    const float height = getContentSize().height;
+    const Color4B tint{color.r, color.g, color.b, opacity};
+    for (const GlyphQuad& g : layout.glyphs) {
+        if (g.page < 0 || static_cast<size_t>(g.page) >= pages.size() || !pages[static_cast<size_t>(g.page)])
+            continue;
+        const float w = g.sourceRect.size.width, h = g.sourceRect.size.height;
+        const float left = g.position.x + imageOffset.x;
+        const float top = height - g.position.y + imageOffset.y;
+        const Vec2 quad[4] = {world.apply({left, top - h}), world.apply({left + w, top - h}),
+                              world.apply({left + w, top}), world.apply({left, top})};
+        renderer.drawTexture(*pages[static_cast<size_t>(g.page)], g.sourceRect, false, quad, tint);
+    }
+}
+
+} // namespace engine
