@@ -21,7 +21,13 @@ SDL_Color toSdl(const Color4B& c) { return {c.r, c.g, c.b, c.a}; }
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* n) : native(n) {}
+struct Renderer::NativeVertices {
+    std::vector<SDL_Vertex> vertices;
+};
+
+Renderer::Renderer(SDL_Renderer* n) : native(n), scratch(std::make_unique<NativeVertices>()) {}
+
+Renderer::~Renderer() = default;
 
 void Renderer::setMapping(float s, const Vec2& o, float height)
 {
@@ -76,7 +82,8 @@ void Renderer::drawTriangles(const Texture2D* texture, const std::vector<Vertex>
                              const std::vector<int>& indices, BlendMode blend)
 {
     if (vertices.empty() || indices.empty()) return;
-    std::vector<SDL_Vertex> v(vertices.size());
+    std::vector<SDL_Vertex>& v = scratch->vertices;
+    v.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vec2 p = toPixels(vertices[i].position);
         v[i].position = {p.x, p.y};
@@ -105,6 +112,16 @@ void Renderer::fillQuad(const Vec2 quad[4], const Color4B& color)
     SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(native, nullptr, v, 4, indices, 6);
     ++drawCalls;
+}
+
+bool Renderer::readPixel(int x, int y, Color4B& out) const
+{
+    SDL_RenderFlush(native);
+    const SDL_Rect one{x, y, 1, 1};
+    uint8_t rgba[4] = {};
+    if (SDL_RenderReadPixels(native, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return false;
+    out = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    return true;
 }
 
 void Renderer::pushClipRect(const Rect& r)

@@ -4,6 +4,7 @@
 
 #include "engine/math/Geometry.h"
 
+#include <memory>
 #include <vector>
 
 struct SDL_Renderer;
@@ -24,6 +25,7 @@ class Renderer final {
 public:
     // `native` stays owned by the platform and must outlive the renderer.
     explicit Renderer(SDL_Renderer* native);
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -46,6 +48,9 @@ public:
     void pushClipRect(const Rect& designRect);
     void popClipRect();
 
+    // The colour of one output pixel (origin top-left), read back from what was drawn.
+    bool readPixel(int x, int y, Color4B& out) const;
+
     SDL_Renderer* getNative() const { return native; }
     unsigned getDrawCalls() const { return drawCalls; }
     void resetDrawCalls() { drawCalls = 0; }
@@ -60,7 +65,8 @@ private:
     float outputHeight = 0;
     std::vector<Rect> clipStack; // in pixels
     unsigned drawCalls = 0;
-    std::vector<Vertex> scratch;
+    struct NativeVertices;                   // a reused buffer of SDL's vertex type
+    std::unique_ptr<NativeVertices> scratch;
 };
 
 } // namespace engine

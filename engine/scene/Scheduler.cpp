@@ -163,17 +163,14 @@ void Scheduler::update(float dt)
 {
     updating = true;
     // Entries added during this frame start in the next one: iterate over what exists now.
-    const size_t updateCount = updates.size();
-    std::vector<Entry*> frameUpdates;
-    frameUpdates.reserve(updateCount);
+    frameUpdates.clear();
     for (auto& e : updates) frameUpdates.push_back(e.get());
     for (Entry* e : frameUpdates) {
         if (e->removed || isTargetPaused(e->target)) continue;
         e->callback(dt);
     }
 
-    std::vector<Entry*> frameTimers;
-    frameTimers.reserve(timers.size());
+    frameTimers.clear();
     for (auto& e : timers) frameTimers.push_back(e.get());
     for (Entry* e : frameTimers) {
         if (e->removed || isTargetPaused(e->target)) continue;

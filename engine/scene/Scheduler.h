@@ -67,6 +67,7 @@ private:
     std::vector<std::unique_ptr<Entry>> updates; // kept sorted by priority (stable)
     std::vector<std::unique_ptr<Entry>> timers;  // in the order they were scheduled
     std::vector<std::unique_ptr<TargetState>> targets;
+    std::vector<Entry*> frameUpdates, frameTimers; // reused by update()
     bool updating = false;
 };
 

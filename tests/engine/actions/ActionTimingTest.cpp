@@ -178,8 +178,8 @@ TEST_F(ActionTimingTest, ActionsOfANodeOutsideTheSceneWaitUntilItEnters)
 TEST_F(ActionTimingTest, RemoveSelfInsideASequenceStopsIt)
 {
     bool after = false;
-    Node* doomed = Node::create();
-    scene->addChild(doomed);
+    RefPtr<Node> doomed = Node::create(); // our own reference, to look at it after its removal
+    scene->addChild(doomed.get());
     doomed->runAction(Sequence::create({DelayTime::create(kDt), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
     director->mainLoop(kDt);
     EXPECT_EQ(doomed->getParent(), nullptr); // gone (kept alive only until the frame ended)
