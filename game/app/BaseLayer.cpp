@@ -1,0 +1,36 @@
+// The base of every screen layer.
+#include "app/BaseLayer.h"
+
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+BaseLayer::BaseLayer()
+{
+    Director* director = Director::getInstance();
+    designSize = director->getDesignResolutionSize();
+    visibleSize = director->getVisibleSize();
+    visibleOrigin = director->getVisibleOrigin();
+    const Size win = director->getWinSize();
+    winWidth = static_cast<int>(win.width);
+    winHeight = static_cast<int>(win.height);
+    winScaleX = static_cast<float>(winWidth) / 480.0f;
+    winScaleY = static_cast<float>(winHeight) / 720.0f;
+}
+
+void BaseLayer::onManagedUpdate(float dt)
+{
+    if (accelerationX != 0 || accelerationY != 0) {
+        velocityX += accelerationX * dt;
+        velocityY += accelerationY * dt;
+    }
+    if (velocityX == 0 && velocityY == 0) return;
+    managedPosition += Vec2(velocityX * dt, velocityY * dt);
+}
+
+void BaseLayer::registUpdateHandler()
+{
+    schedule([this](float dt) { onManagedUpdate(dt); }, 0, "managedUpdate");
+}
+
+void BaseLayer::unregistUpdateHandler() { unschedule("managedUpdate"); }

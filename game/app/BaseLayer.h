@@ -1,0 +1,38 @@
+// The base of every screen layer: the screen metrics taken when the layer is made, and a managed
+// position with velocity and acceleration that the layer integrates itself (the board's
+// vertical motion). The managed position is a logical offset, not the drawn position.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+class BaseLayer : public engine::Layer {
+public:
+    virtual float getVelocityX() const { return velocityX; }
+    virtual void setVelocityX(float v) { velocityX = v; }
+    virtual float getVelocityY() const { return velocityY; }
+    virtual void setVelocityY(float v) { velocityY = v; }
+    virtual float getAccelerationX() const { return accelerationX; }
+    virtual void setAccelerationX(float a) { accelerationX = a; }
+    virtual float getAccelerationY() const { return accelerationY; }
+    virtual void setAccelerationY(float a) { accelerationY = a; }
+    // One integration step of managedPosition; subclasses extend it. Not called by the engine
+    // unless registUpdateHandler() asks for it.
+    virtual void onManagedUpdate(float dt);
+
+    void registUpdateHandler();
+    void unregistUpdateHandler();
+
+    const engine::Vec2& getManagedPosition() const { return managedPosition; }
+
+protected:
+    BaseLayer();
+
+    engine::Vec2 managedPosition;
+    float velocityX = 0, velocityY = 0;
+    float accelerationX = 0, accelerationY = 0;
+    engine::Size designSize;     // the design resolution, 480 x 720
+    engine::Size visibleSize;    // at construction
+    engine::Vec2 visibleOrigin;  // at construction
+    int winWidth = 0, winHeight = 0;
+    float winScaleX = 1, winScaleY = 1;
+};

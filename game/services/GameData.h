@@ -1,0 +1,65 @@
+// The running game's state (the level being played, the motion pause flag) and named access to
+// the saved progress: coins, items, the unlocked level and each level's stars and scores. Every
+// persisted value is read from and written to the save store on each call.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <string>
+
+class GameData final : public engine::Ref {
+public:
+    static void createInstance();
+    static GameData* getInstance();
+    static void deleteInstance();
+
+    virtual int getGameMode() const { return gameMode; }
+    virtual void setGameMode(int v) { gameMode = v; }
+    virtual int getCurrMap() const { return currMap; }
+    virtual void setCurrMap(int v) { currMap = v; }
+    virtual int getCurrLevel() { return currLevel; }
+    virtual void setCurrLevel(int v) { currLevel = v; }
+    virtual int getCurShootNum() const { return curShootNum; }
+    virtual void setCurShootNum(int v) { curShootNum = v; }
+    virtual int getCurPercentNum() const { return curPercentNum; }
+    virtual void setCurPercentNum(int v) { curPercentNum = v; }
+    virtual int getCurScore() const { return curScore; }
+    virtual void setCurScore(int v) { curScore = v; }
+    virtual bool getIsGamePause() const { return isGamePause; }
+    virtual void setIsGamePause(bool v) { isGamePause = v; }
+
+    int getGoldNum();
+    void setGoldNum(int n);
+    void addGoldNum(int n);
+    int getFireNum();
+    void setFireNum(int n);
+    void addFire(int n);
+    int getWaveNum();
+    void setWaveNum(int n);
+    void addWave(int n);
+    int getUnlockLevel();
+    void setUnlockLevel();
+
+    // Per-level values; `level` is the level number, 1 to 80.
+    int getStar(int level);
+    void setStar(int level, int stars);
+    int getHighScore(int level);
+    void setHighScore(int level, int score);
+    int getScore(int level);
+    void setScore(int level, int score);
+
+    // The key a per-level value of `level` is stored under (see the .cpp for the placement).
+    static std::string levelKey(int familyBase, int level);
+
+private:
+    GameData() = default;
+    ~GameData() override = default;
+
+    int gameMode = 0;
+    int currMap = 0;
+    int currLevel = 0;
+    int curShootNum = 0;
+    int curPercentNum = 0;
+    int curScore = 0;
+    bool isGamePause = false;
+};

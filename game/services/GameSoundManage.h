@@ -1,0 +1,41 @@
+// The game's only way to make sound: one looping music track and short effects by sound id, and
+// the two player settings (music on, sound on), kept in the save store and applied here.
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "services/GameSoundMapping.h"
+
+class GameSoundManage final : public engine::Ref {
+public:
+    static void createInstance();
+    static GameSoundManage* getInstance();
+    static void deleteInstance();
+
+    bool isMusicOn() const { return musicOn; }
+    bool isSoundOn() const { return soundOn; }
+    void setMusicOn(bool on);
+    void setSoundOn(bool on);
+
+    // Starts `id` looping unless music is off or that track already plays.
+    void playMusic(GAME_RES_SOUND_ID id);
+    // Stops the music; the current music id stays.
+    void stopMusic();
+    void playSound(GAME_RES_SOUND_ID id);
+
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const;
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const;
+
+    GAME_RES_SOUND_ID getCurrentMusic() const { return currentMusic; }
+
+    static GameSoundManage* mCurrInstance;
+
+private:
+    GameSoundManage();
+    ~GameSoundManage() override = default;
+
+    bool musicOn = true;
+    bool soundOn = true;
+    GAME_RES_SOUND_ID currentMusic = SOUND_BG;
+};
