@@ -15,7 +15,7 @@ packages=(
 )
 if [[ "${1:-}" == "--assets" ]]; then
   packages+=(python3 python3-pil python3-numpy espeak-ng sox vorbis-tools lame
-             fonts-dejavu-core fonts-dejavu-extra)
+             fonts-dejavu-core fonts-dejavu-extra fonts-cherrybomb)
 fi
 
 missing=()
