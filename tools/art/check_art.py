@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""Checks the generated pictures and fonts: every listed asset exists and decodes,
+the sizes the screens rely on hold, and every .fnt covers its characters and names
+an existing page. Run from the repository root:
+
+    /usr/bin/python3 tools/art/check_art.py [--root assets] [--list ../shared/assets.txt]
+
+Prints one line per fault and exits with status 1 when there is any."""
+
+import argparse
+import os
+import re
+import sys
+
+from PIL import Image
+
+# Paths made by other tools (sounds, particles, the coin sheet, the help texts).
+NOT_OURS = ("sound/", "particle/", "coin/", "Help/messages_en.json")
+
+FONTS = ["Help/info.fnt", "Help/title.fnt", "Fnt/SelectFnt.fnt", "Fnt/gameFnt.fnt", "shop/shopFnt.fnt"]
+
+EXACT_SIZES = {
+    "SelectLevel/scoreFnt.png": (168, 19),
+    "comboFnt.png": (902, 90),
+    "Bubble/tiles.png": (8 * 47, 5 * 47),
+    "Bubble/Bubble_Laser_L.png": (87, 47),
+    "Bubble/Bubble_Laser_R.png": (87, 47),
+}
+HEIGHT_99 = ["SelectLevel/Level_Done.png", "SelectLevel/Level_Play.png", "SelectLevel/Level_Lock.png"]
+COVER_480x720 = ["MainScene_BG.jpg", "GameMain_BG.png"]
+
+
+def check(root, listed):
+    faults = []
+
+    def fault(path, msg):
+        faults.append("%s: %s" % (path, msg))
+
+    def open_image(path, fmt):
+        full = os.path.join(root, path)
+        if not os.path.isfile(full):
+            fault(path, "missing")
+            return None
+        try:
+            im = Image.open(full)
+            im.load()
+        except Exception as e:             # noqa: BLE001 - any decoder error is a fault
+            fault(path, "does not decode: %s" % e)
+            return None
+        if im.format != fmt:
+            fault(path, "is %s, expected %s" % (im.format, fmt))
+        return im
+
+    for path in listed:
+        if path.startswith(NOT_OURS) or path.endswith((".fnt", ".plist", ".json")):
+            continue
+        if path.endswith(".png"):
+            open_image(path, "PNG")
+        elif path.endswith(".jpg"):
+            open_image(path, "JPEG")
+
+    bubble_like = [p for p in listed if (p.startswith("Bubble/Bubble_") or p.startswith("Bubble/Wall_"))
+                   and "Laser" not in p]
+    for path in bubble_like + ["Prop/Bubble_Rainbow.png", "Prop/Bubble_Steel.png", "Prop/Bubble_Key.png"]:
+        im = open_image(path, "PNG")
+        if im is not None and im.size != (47, 47):
+            fault(path, "is %dx%d, bubbles are 47x47" % im.size)
+    for path, size in sorted(EXACT_SIZES.items()):
+        im = open_image(path, "PNG")
+        if im is not None and im.size != size:
+            fault(path, "is %dx%d, expected %dx%d" % (im.size + size))
+    widths = set()
+    for path in HEIGHT_99:
+        im = open_image(path, "PNG")
+        if im is not None:
+            widths.add(im.size[0])
+            if im.size[1] != 99:
+                fault(path, "is %d high, the level list needs 99" % im.size[1])
+    if len(widths) > 1:
+        fault("SelectLevel/Level_*.png", "rows differ in width: %s" % sorted(widths))
+    for path in COVER_480x720:
+        im = open_image(path, "JPEG" if path.endswith(".jpg") else "PNG")
+        if im is not None and (im.size[0] < 480 or im.size[1] < 720):
+            fault(path, "is %dx%d, must cover 480x720" % im.size)
+
+    for path in FONTS:
+        full = os.path.join(root, path)
+        if not os.path.isfile(full):
+            fault(path, "missing")
+            continue
+        text = open(full).read()
+        pages = re.findall(r'^page id=\d+ file="([^"]+)"', text, re.M)
+        if not pages:
+            fault(path, "names no page")
+        for page in pages:
+            im = open_image(os.path.join(os.path.dirname(path), page), "PNG")
+            common = re.search(r"scaleW=(\d+) scaleH=(\d+)", text)
+            if im is not None and common and im.size != (int(common.group(1)), int(common.group(2))):
+                fault(path, "page %s is %dx%d but scaleW/scaleH say %sx%s"
+                      % ((page,) + im.size + common.groups()))
+        ids = set(int(i) for i in re.findall(r"^char id=(\d+)", text, re.M))
+        missing = [chr(i) for i in range(32, 127) if i not in ids]
+        if missing:
+            fault(path, "lacks characters %r" % "".join(missing))
+
+    tsx = os.path.join(root, "Bubble/tiles.tsx")
+    if not os.path.isfile(tsx):
+        fault("Bubble/tiles.tsx", "missing")
+    else:
+        t = open(tsx).read()
+        if 'tilecount="40"' not in t or 'source="tiles.png"' not in t:
+            fault("Bubble/tiles.tsx", "must name tiles.png and hold 40 tiles")
+    return faults
+
+
+def main():
+    ap = argparse.ArgumentParser(description="check the generated art")
+    ap.add_argument("--root", default="assets")
+    ap.add_argument("--list", default=os.path.join("..", "shared", "assets.txt"),
+                    help="file with one asset path a line (# comments)")
+    args = ap.parse_args()
+    listed = []
+    if os.path.isfile(args.list):
+        for line in open(args.list):
+            line = line.strip()
+            if line and not line.startswith("#"):
+                listed.append(line)
+    else:
+        print("note: %s not found, checking the fixed rules only" % args.list)
+    faults = check(args.root, listed)
+    for f in faults:
+        print(f)
+    print("%d fault(s)" % len(faults))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
