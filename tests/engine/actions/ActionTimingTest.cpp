@@ -6,6 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include "support/SceneTest.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,33 +20,15 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-class ActionTimingTest : public ::testing::Test {
+class ActionTimingTest : public SceneTest {
 protected:
     void SetUp() override
     {
-        Director::destroyInstance();
-        director = Director::getInstance();
-        director->setRenderingEnabled(false);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop(kDt); // the scene takes over
+        SceneTest::SetUp();
         node = Node::create();
         scene->addChild(node);
     }
-    void TearDown() override { Director::destroyInstance(); }
 
-    // Runs frames until `done` or `limit`; returns the number of frames run.
-    int framesUntil(const std::function<bool()>& done, int limit = 1000)
-    {
-        for (int i = 1; i <= limit; ++i) {
-            director->mainLoop(kDt);
-            if (done()) return i;
-        }
-        return -1;
-    }
-
-    Director* director = nullptr;
-    Scene* scene = nullptr;
     Node* node = nullptr;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include "support/SceneTest.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,19 +17,8 @@ using namespace engine;
 
 namespace {
 
-class TouchDispatchTest : public ::testing::Test {
+class TouchDispatchTest : public SceneTest {
 protected:
-    void SetUp() override
-    {
-        Director::destroyInstance();
-        director = Director::getInstance();
-        director->setRenderingEnabled(false);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop(1.0f / 60);
-    }
-    void TearDown() override { Director::destroyInstance(); }
-
     EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim, bool swallow)
     {
         auto* l = EventListenerTouchOneByOne::create();
@@ -41,8 +32,6 @@ protected:
     }
     void touch(TouchPhase phase, int id = 0) { director->getEventDispatcher()->dispatchTouch(phase, id, {10, 10}); }
 
-    Director* director = nullptr;
-    Scene* scene = nullptr;
     std::vector<std::string> log;
 };
 

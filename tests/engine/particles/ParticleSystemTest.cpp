@@ -12,6 +12,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrame.h"
 
+#include "support/SceneTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,33 +41,8 @@ ValueMap plainTemplate(int total, float life, float duration = -1)
             {"finishColorBlue", 1},    {"finishColorAlpha", 1}};
 }
 
-class ParticleSystemTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Director::destroyInstance();
-        director = Director::getInstance();
-        director->setRenderingEnabled(false);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop(kDt); // the scene takes over
-    }
-    void TearDown() override { Director::destroyInstance(); }
-
-    void run(int frames, float dt = kDt)
-    {
-        for (int i = 0; i < frames; ++i) director->mainLoop(dt);
-    }
-    // Frames until `done`, or -1 after `limit`.
-    int framesUntil(const std::function<bool()>& done, int limit = 1000)
-    {
-        for (int i = 1; i <= limit; ++i) {
-            director->mainLoop(kDt);
-            if (done()) return i;
-        }
-        return -1;
-    }
-    // An effect that makes exactly one particle, in the first frame after it is added. Held, as a
+class ParticleSystemTest : public SceneTest {
+protected:    // An effect that makes exactly one particle, in the first frame after it is added. Held, as a
     // timed effect lets go of itself once its particle is gone.
     RefPtr<ParticleSystem> addSingle(ValueMap dictionary, Node* parent = nullptr)
     {
@@ -78,8 +55,6 @@ protected:
         return system;
     }
 
-    Director* director = nullptr;
-    Scene* scene = nullptr;
 };
 
 TEST_F(ParticleSystemTest, RefusesUnusableTemplatesWithOneErrorLine)

@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/TableView.h"
 
+#include "support/SceneTest.h"
+
 #include <gtest/gtest.h>
 
 
@@ -65,19 +67,8 @@ constexpr float kRow = 81;
 constexpr float kLevelViewHeight = (720.0f / 10 - 4) * 6;
 const Vec2 kTableOrigin{10, 155};
 
-class TableViewTest : public ::testing::Test {
+class TableViewTest : public SceneTest {
 protected:
-    void SetUp() override
-    {
-        Director::destroyInstance();
-        director = Director::getInstance();
-        director->setRenderingEnabled(false);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop(kDt);
-    }
-    void TearDown() override { Director::destroyInstance(); }
-
     TableView* makeTable(std::vector<float> heights, float viewHeight,
                          TableView::VerticalFillOrder order = TableView::VerticalFillOrder::TopDown)
     {
@@ -118,8 +109,6 @@ protected:
         return cell ? table->convertToNodeSpace(cell->convertToWorldSpace({0, 0})).y : -1e9f;
     }
 
-    Director* director = nullptr;
-    Scene* scene = nullptr;
     Rows rows;
 };
 
