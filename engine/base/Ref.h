@@ -82,8 +82,25 @@ public:
         for (auto it = items.begin(); it != items.end(); ++it)
             if (it->get() == p) { items.erase(it); return; }
     }
-    auto begin() const { return items.begin(); }
-    auto end() const { return items.end(); }
+    // Iteration yields plain pointers: `for (T* item : list)`.
+    class const_iterator {
+    public:
+        using Inner = typename std::vector<RefPtr<T>>::const_iterator;
+        explicit const_iterator(Inner i) : it(i) {}
+        T* operator*() const { return it->get(); }
+        const_iterator& operator++()
+        {
+            ++it;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return it == o.it; }
+        bool operator!=(const const_iterator& o) const { return it != o.it; }
+
+    private:
+        Inner it;
+    };
+    const_iterator begin() const { return const_iterator(items.begin()); }
+    const_iterator end() const { return const_iterator(items.end()); }
 
 private:
     std::vector<RefPtr<T>> items;

@@ -86,9 +86,12 @@ void Director::tearDownScenes()
 void Director::setView(View* v)
 {
     if (view.get() == v) return;
-    // Textures belong to a renderer: a new view starts with empty caches.
-    spriteFrameCache.reset();
-    textureCache.reset();
+    // Textures belong to a renderer: replacing a view empties the caches. (The first view finds
+    // no textures to drop, and a frame cache made before it must survive: it may be the caller.)
+    if (view) {
+        spriteFrameCache.reset();
+        textureCache.reset();
+    }
     view = v;
 }
 
