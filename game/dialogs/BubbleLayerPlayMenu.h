@@ -1,0 +1,29 @@
+// The small layer in the board's top-right corner that holds the pause button. Pressing the
+// button, or the back key through the game scene, lays the pause popup over the board.
+#pragma once
+
+#include "app/BaseLayer.h"
+
+namespace engine {
+class MenuItemImage;
+}
+
+class BubbleLayerPlayMenu final : public BaseLayer {
+public:
+    // Autoreleased, or null when it cannot be made. The board adds it at z-order 7, tag 1055.
+    static BubbleLayerPlayMenu* create();
+    bool init() override;
+
+    // The pause button's action.
+    void menuPauseback(engine::Ref* sender);
+    // The same, for the game scene's back key: click, build the pause popup and add it to this
+    // layer's parent (the board) at the centre of the visible area, z-order 20, tag 3003.
+    void addPause();
+
+    engine::MenuItemImage* getPauseItem() const { return pauseItem; }
+
+private:
+    BubbleLayerPlayMenu() = default;
+
+    engine::MenuItemImage* pauseItem = nullptr; // child of the layer's menu
+};

@@ -1,0 +1,242 @@
+// The pause popup: freezes the game while it is on screen.
+#include "dialogs/BubbleLayerPlayPopup.h"
+
+#include "app/SceneManage.h"
+#include "bridge/LanguageData.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "services/GameSoundManage.h"
+
+#include <new>
+
+using namespace engine;
+
+namespace {
+constexpr int kPausePopupTag = 3003;
+constexpr float kFadeSeconds = 0.35f;
+constexpr float kAdDelaySeconds = 0.5f;
+
+const char* musicImagePath()
+{
+    return GameSoundManage::getInstance()->isMusicOn() ? "buttom/Btn_Music_On.png" : "buttom/Btn_Music_Off.png";
+}
+
+const char* soundImagePath()
+{
+    return GameSoundManage::getInstance()->isSoundOn() ? "buttom/Btn_Sound_On.png" : "buttom/Btn_Sound_Off.png";
+}
+} // namespace
+
+BubbleLayerPlayPopup* BubbleLayerPlayPopup::create()
+{
+    auto* popup = new (std::nothrow) BubbleLayerPlayPopup();
+    if (!popup) return nullptr;
+    if (!popup->init()) {
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+BubbleLayerPlayPopup::~BubbleLayerPlayPopup()
+{
+    // A popup that never reached the screen must not leave the game frozen.
+    endPause();
+}
+
+bool BubbleLayerPlayPopup::init()
+{
+    if (!Layer::init()) return false;
+    Director* director = Director::getInstance();
+    designSize = director->getDesignResolutionSize();
+    visibleSize = director->getVisibleSize();
+    visibleOrigin = director->getVisibleOrigin();
+    const Size win = director->getWinSize();
+    winWidth = static_cast<int>(win.width);
+    winHeight = static_cast<int>(win.height);
+    winScaleX = static_cast<float>(winWidth) / 480.0f;
+    winScaleY = static_cast<float>(winHeight) / 720.0f;
+    addPopupMenu();
+    return true;
+}
+
+void BubbleLayerPlayPopup::addPopupMenu()
+{
+    const float H = visibleSize.height;
+
+    Sprite* background = Sprite::create("popup_bg.png");
+    background->setPosition(0, 0);
+    background->setScaleY(winScaleY);
+    addChild(background, 0);
+
+    Sprite* title = Sprite::create("showText/Txt_Title_Pause.png");
+    const float th = title->getContentSize().height;
+    title->setPosition(0, H / 2 - th / 2 - 100);
+    addChild(title, 0);
+
+    resumeItem = MenuItemImage::create("buttom/Btn_Resume.png", "buttom/Btn_Resume.png",
+                                       [this](Ref* sender) { goResume(sender); });
+    resumeItem->setPosition(120, 85);
+    backItem = MenuItemImage::create("buttom/Btn_Back.png", "buttom/Btn_Back.png",
+                                     [this](Ref* sender) { goMainMenu(sender); });
+    backItem->setPosition(-120, 85);
+    musicItem = MenuItemImage::create(musicImagePath(), musicImagePath(),
+                                      [this](Ref* sender) { menuMusicCallback(sender); });
+    musicItem->setPosition(backItem->getPosition() + Vec2(50, -140));
+    soundItem = MenuItemImage::create(soundImagePath(), soundImagePath(),
+                                      [this](Ref* sender) { menuSoundCallback(sender); });
+    soundItem->setPosition(resumeItem->getPosition() + Vec2(-20, -140));
+
+    menu = Menu::create({resumeItem, backItem, musicItem, soundItem});
+    menu->setPosition(0, 0);
+    addChild(menu, 6);
+
+    // Freeze the game: every update above the engine's own (the action driver keeps running) and
+    // every running action. The popup is not on screen yet, so nothing of its own is caught.
+    Director* director = Director::getInstance();
+    Scheduler* scheduler = director->getScheduler();
+    ActionManager* actions = director->getActionManager();
+    pausedTargets = scheduler->pauseAllTargetsWithMinPriority(Scheduler::PRIORITY_NON_SYSTEM_MIN);
+    for (Node* node : actions->pauseAllRunningActions()) pausedActionTargets.emplace_back(node);
+    pauseHeld = true;
+    // The popup itself stays alive: its buttons animate and it may schedule.
+    for (Node* item : {static_cast<Node*>(resumeItem), static_cast<Node*>(backItem),
+                       static_cast<Node*>(musicItem), static_cast<Node*>(soundItem)})
+        actions->resumeTarget(item);
+    scheduler->resumeTarget(this);
+    actions->resumeTarget(this);
+    LanguageData::getInstance()->setPausePopupOpen(true);
+
+    for (Node* item : menu->getChildren()) item->setOpacity(0);
+    fadeInThen(resumeItem, &BubbleLayerPlayPopup::showSound);
+}
+
+void BubbleLayerPlayPopup::fadeInThen(Node* item, void (BubbleLayerPlayPopup::*next)())
+{
+    item->runAction(Sequence::create({FadeIn::create(kFadeSeconds), CallFunc::create([this, next] { (this->*next)(); })}));
+}
+
+void BubbleLayerPlayPopup::showSound() { fadeInThen(soundItem, &BubbleLayerPlayPopup::showMusic); }
+
+void BubbleLayerPlayPopup::showMusic() { fadeInThen(musicItem, &BubbleLayerPlayPopup::showMenu); }
+
+void BubbleLayerPlayPopup::showMenu()
+{
+    backItem->runAction(Sequence::create({FadeIn::create(kFadeSeconds), DelayTime::create(kAdDelaySeconds),
+                                          CallFunc::create([this] { showAD(); })}));
+}
+
+void BubbleLayerPlayPopup::showAD() { LanguageData::getInstance()->showAD(); }
+
+void BubbleLayerPlayPopup::endPause()
+{
+    if (!pauseHeld) return;
+    pauseHeld = false;
+    Director* director = Director::getInstance();
+    director->getScheduler()->resumeTargets(pausedTargets);
+    ActionManager* actions = director->getActionManager();
+    for (const RefPtr<Node>& node : pausedActionTargets) actions->resumeTarget(node.get());
+    pausedTargets.clear();
+    pausedActionTargets.clear();
+    // At program exit the host bridge may be gone before the last scene: do not rebuild it then.
+    if (LanguageData::iInstance) LanguageData::iInstance->setPausePopupOpen(false);
+}
+
+void BubbleLayerPlayPopup::onEnter()
+{
+    Layer::onEnter();
+    if (touchListener) return;
+    touchListener = EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
+    touchListener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
+    touchListener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
+    touchListener->onTouchCancelled = [this](Touch* t) {
+        if (menuTracking) menu->onTouchCancelled(t);
+        menuTracking = false;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+}
+
+void BubbleLayerPlayPopup::onExit()
+{
+    if (touchListener) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+        touchListener = nullptr;
+    }
+    menuTracking = false;
+    endPause();
+    Layer::onExit();
+}
+
+bool BubbleLayerPlayPopup::onTouchBegan(Touch* touch)
+{
+    menuTracking = menu->onTouchBegan(touch);
+    // Claimed either way: nothing under the popup hears a touch while it is shown.
+    return true;
+}
+
+void BubbleLayerPlayPopup::onTouchMoved(Touch* touch)
+{
+    if (menuTracking) menu->onTouchMoved(touch);
+}
+
+void BubbleLayerPlayPopup::onTouchEnded(Touch* touch)
+{
+    // A button may take the popup off the board; stay alive to the end of this call.
+    RefPtr<BubbleLayerPlayPopup> keep(this);
+    const bool wasTracking = menuTracking;
+    menuTracking = false;
+    if (wasTracking) menu->onTouchEnded(touch);
+}
+
+void BubbleLayerPlayPopup::keyBackEvent() { goResume(nullptr); }
+
+void BubbleLayerPlayPopup::goResume(Ref*)
+{
+    GameSoundManage::getInstance()->playSound(SOUND_CLICK);
+    RefPtr<BubbleLayerPlayPopup> keep(this);
+    if (Node* parent = getParent()) parent->removeChildByTag(kPausePopupTag, true);
+}
+
+void BubbleLayerPlayPopup::goMainMenu(Ref*)
+{
+    GameSoundManage::getInstance()->playSound(SOUND_CLICK);
+    SceneManage::getInstance()->goSelectScene();
+}
+
+void BubbleLayerPlayPopup::menuMusicCallback(Ref* item)
+{
+    GameSoundManage* sound = GameSoundManage::getInstance();
+    sound->playSound(SOUND_CLICK);
+    sound->setMusicOn(!sound->isMusicOn());
+    if (auto* image = dynamic_cast<MenuItemImage*>(item)) {
+        image->setNormalImage(musicImagePath());
+        image->setSelectedImage(musicImagePath());
+    }
+}
+
+void BubbleLayerPlayPopup::menuSoundCallback(Ref* item)
+{
+    GameSoundManage* sound = GameSoundManage::getInstance();
+    // Played before the switch: heard only when sound was on.
+    sound->playSound(SOUND_CLICK);
+    sound->setSoundOn(!sound->isSoundOn());
+    if (auto* image = dynamic_cast<MenuItemImage*>(item)) {
+        image->setNormalImage(soundImagePath());
+        image->setSelectedImage(soundImagePath());
+    }
+}
+
+Sprite* BubbleLayerPlayPopup::getMusicImage() { return Sprite::create(musicImagePath()); }
+
+Sprite* BubbleLayerPlayPopup::getSoundImage() { return Sprite::create(soundImagePath()); }
