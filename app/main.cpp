@@ -1,1 +1,152 @@
-int main() { return 0; }
+// The desktop program: reads the command line, opens the save, installs the desktop host and runs
+// the game in a window (or headless); --demo shows the engine's demo scene instead.
+#include "app/AppEntry.h"
+#include "bridge/DesktopHost.h"
+#include "engine/base/Log.h"
+#include "engine/demo/DemoScene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/KeyValueStore.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const kUsage
+    = "usage: orbvolley [options]\n"
+      "  --save PATH         the save file (default: $ORBVOLLEY_SAVE, else\n"
+      "                      $XDG_DATA_HOME/orbvolley/save.db or ~/.local/share/orbvolley/save.db);\n"
+      "                      ':memory:' plays without saving\n"
+      "  --window WxH        window size in pixels (default 480x720)\n"
+      "  --demo              show the engine's demo scene instead of the game\n"
+      "  --headless          run without a window (needs --frames)\n"
+      "  --frames N          stop after N frames\n"
+      "  --screenshot PATH   headless: write the last frame as a PNG\n"
+      "  --help              show this help\n";
+
+// Shows the engine's demo scene.
+class DemoApplication final : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        engine::Director* director = engine::Director::getInstance();
+        if (!director->getView()) director->setView(engine::View::createDefault());
+        if (!director->getView()) return false;
+        director->getView()->setDesignResolutionSize(480, 720, engine::ResolutionPolicy::FixedWidth);
+        director->setAnimationInterval(1.0 / 60);
+        director->runWithScene(engine::DemoScene::createScene());
+        return true;
+    }
+    void applicationDidEnterBackground() override { engine::Director::getInstance()->stopAnimation(); }
+    void applicationWillEnterForeground() override { engine::Director::getInstance()->startAnimation(); }
+};
+
+bool parseSize(const char* text, int& w, int& h)
+{
+    char extra = 0;
+    return std::sscanf(text, "%dx%d%c", &w, &h, &extra) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
+bool parseCount(const char* text, long& n)
+{
+    char* end = nullptr;
+    n = std::strtol(text, &end, 10);
+    return end && *end == '\0' && n > 0;
+}
+
+// Opens the save at `path` and makes it the game's store. A corrupt file is set aside and a fresh
+// save started (one line says where the old one went); a file that cannot be used at all ends
+// the program with one line and what to do instead.
+bool openSave(const std::string& path)
+{
+    std::string message;
+    // The store reports the same fault to the log; here it is said once, on its own line.
+    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
+    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::open(path, &message);
+    engine::Log::setSink({});
+    if (!store) {
+        std::fprintf(stderr,
+            "orbvolley: cannot use the save file: %s. Choose another with --save PATH (or "
+            "ORBVOLLEY_SAVE), or play without saving with --save :memory:\n",
+            message.c_str());
+        return false;
+    }
+    if (!message.empty()) std::fprintf(stderr, "orbvolley: %s\n", message.c_str());
+    engine::KeyValueStore::setShared(std::move(store));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    engine::RunOptions options;
+    bool demo = false;
+    std::string savePath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--window") {
+            const char* v = value();
+            if (!v || !parseSize(v, options.width, options.height)) {
+                std::fprintf(stderr, "orbvolley: --window wants WxH, for example 480x720\n");
+                return 2;
+            }
+        } else if (arg == "--save") {
+            const char* v = value();
+            if (!v || !*v) {
+                std::fprintf(stderr, "orbvolley: --save wants a file name\n");
+                return 2;
+            }
+            savePath = v;
+        } else if (arg == "--demo") {
+            demo = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            const char* v = value();
+            if (!v || !parseCount(v, options.frames)) {
+                std::fprintf(stderr, "orbvolley: --frames wants a positive number\n");
+                return 2;
+            }
+        } else if (arg == "--screenshot") {
+            const char* v = value();
+            if (!v) {
+                std::fprintf(stderr, "orbvolley: --screenshot wants a file name\n");
+                return 2;
+            }
+            options.screenshot = v;
+        } else {
+            std::fprintf(stderr, "orbvolley: unknown option '%s' (try --help)\n", arg.c_str());
+            return 2;
+        }
+    }
+    if (options.headless && options.frames == 0) {
+        std::fprintf(stderr, "orbvolley: --headless needs --frames N\n");
+        return 2;
+    }
+    if (demo) {
+        DemoApplication app;
+        return app.run(options);
+    }
+
+    if (!openSave(savePath.empty() ? engine::KeyValueStore::defaultPath() : savePath)) return 1;
+    DesktopHost::install();
+    orbvolley_app_init(nullptr, nullptr);
+    engine::Application* app = engine::Application::getInstance();
+    const int status = app ? app->run(options) : 1;
+    // The application's end deletes the game's singletons; some of them are nodes, which touch
+    // the director as they go, so it is torn down once more afterwards.
+    delete app;
+    engine::Director::destroyInstance();
+    engine::KeyValueStore::setShared(nullptr);
+    return status;
+}

@@ -1,0 +1,208 @@
+// The scrolling list of levels.
+#include "menus/LevelListLayer.h"
+
+#include "app/SceneManage.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/Label.h"
+#include "services/GameData.h"
+#include "services/GameSoundManage.h"
+
+#include <cstdio>
+
+using namespace engine;
+
+namespace {
+
+// The row pitch the opening offsets are worked out for: rows are Level_Done.png's 99 pixels
+// less 18.
+constexpr float kRowPitch = 81;
+
+Label* scoreLabel(const std::string& text)
+{
+    // The strip holds ',' (code 44) and the following characters up to '9', 12 x 19 each.
+    Label* label = Label::createWithCharMap("SelectLevel/scoreFnt.png", 12, 19, 44);
+    label->setString(text);
+    return label;
+}
+
+} // namespace
+
+LevelListLayer* LevelListLayer::create()
+{
+    auto* layer = new LevelListLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+LevelListLayer::LevelListLayer() = default;
+
+LevelListLayer::~LevelListLayer()
+{
+    // The table may outlive us for a moment (the pool); it must not call back.
+    if (tableView) {
+        tableView->setDataSource(nullptr);
+        tableView->setDelegate(nullptr);
+    }
+}
+
+bool LevelListLayer::init()
+{
+    if (!BaseLayer::init()) return false;
+    if (Texture2D* done = Director::getInstance()->getTextureCache()->addImage("SelectLevel/Level_Done.png")) {
+        rowBaseWidth = done->getContentSize().width;
+        rowBaseHeight = done->getContentSize().height;
+    }
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y;
+    const float w = visibleSize.width, h = visibleSize.height;
+
+    tableView = TableView::create(this, Size(rowBaseWidth, (h / 10 - 4) * 6));
+    if (!tableView) return false;
+    tableView->setDirection(ScrollView::Direction::Vertical);
+    tableView->setPosition(ox + 10 * winScaleX, oy + 0.25f * h - 25);
+    tableView->setDelegate(this);
+    tableView->setVerticalFillOrder(TableView::VerticalFillOrder::TopDown);
+    addChild(tableView);
+
+    unlockLevel = GameData::getInstance()->getUnlockLevel();
+    tableView->reloadData();
+    tableView->setContentOffset(initialOffset(unlockLevel), false);
+
+    const float tableY = tableView->getPositionY();
+    Sprite* shadeBottom = Sprite::create("SelectLevel/Shade.png");
+    shadeBottom->setPosition(ox + w / 2, tableY);
+    addChild(shadeBottom);
+    Sprite* shadeTop = Sprite::create("SelectLevel/Shade.png");
+    shadeTop->setPosition(ox + w / 2, tableY + (h / 10 - 3) * 6);
+    addChild(shadeTop);
+    return true;
+}
+
+// The opening offset puts the current level second from the bottom of the view; near either end
+// of the list that is past the end on screens tall enough (the first four levels always, on the
+// usual phone shapes). Rather than open onto empty space above level 1 and spring back at the
+// first touch, the list is brought to its nearest end when it is shown.
+void LevelListLayer::onEnter()
+{
+    BaseLayer::onEnter();
+    const Vec2 offset = tableView->getContentOffset();
+    const Vec2 lo = tableView->minContainerOffset(), hi = tableView->maxContainerOffset();
+    Vec2 inRange(offset.x, offset.y < lo.y ? lo.y : (offset.y > hi.y ? hi.y : offset.y));
+    if (inRange.y != offset.y) tableView->setContentOffset(inRange, false);
+}
+
+Vec2 LevelListLayer::initialOffset(int unlock)
+{
+    if (unlock >= 1 && unlock <= 4) return {0, -6320};
+    return {0, kRowPitch * static_cast<float>(unlock) - 6480};
+}
+
+LevelListLayer::LevelState LevelListLayer::stateOf(int level, int unlock)
+{
+    if (level > unlock) return LevelState::Locked;
+    if (level == unlock) return LevelState::Current;
+    return LevelState::Done;
+}
+
+std::string LevelListLayer::formatScore(int value)
+{
+    char buf[32] = {};
+    if (value <= 999) {
+        std::snprintf(buf, sizeof buf, "%d", value);
+    } else {
+        // Thousands and the rest; larger values keep every further digit before the one comma.
+        char high[16] = {}, low[16] = {};
+        std::snprintf(high, sizeof high, "%d", value / 1000);
+        std::snprintf(low, sizeof low, "%03d", value - 1000 * (value / 1000));
+        std::snprintf(buf, sizeof buf, "%s,%s", high, low);
+    }
+    return buf;
+}
+
+ssize_t LevelListLayer::numberOfCellsInTableView(TableView*) { return ROW_COUNT; }
+
+Size LevelListLayer::tableCellSizeForIndex(TableView*, ssize_t) { return {rowBaseWidth, rowBaseHeight - 18}; }
+
+TableViewCell* LevelListLayer::tableCellAtIndex(TableView*, ssize_t idx)
+{
+    GameData* data = GameData::getInstance();
+    unlockLevel = data->getUnlockLevel();
+    TableViewCell* cell = TableViewCell::create();
+    if (idx == 0 || idx > LEVEL_COUNT) return cell;
+    const int level = static_cast<int>(idx);
+    const LevelState state = stateOf(level, unlockLevel);
+
+    const char* backgrounds[]
+        = {"SelectLevel/Level_Lock.png", "SelectLevel/Level_Play.png", "SelectLevel/Level_Done.png"};
+    Sprite* background = Sprite::create(backgrounds[static_cast<int>(state)]);
+    background->setAnchorPoint({0, 0});
+    background->setPosition(0, 0);
+    cell->addChild(background);
+
+    if (state != LevelState::Locked) {
+        Label* number = Label::createWithBMFont("Fnt/gameFnt.fnt", std::to_string(level));
+        number->setScale(0.5f);
+        number->setPosition(62.5f, 55);
+        cell->addChild(number);
+    }
+    if (state == LevelState::Current) {
+        for (float x : {140.5f, 260.5f}) {
+            Label* zero = scoreLabel("0");
+            zero->setAnchorPoint({0, 0});
+            zero->setPosition(x, 32);
+            cell->addChild(zero);
+        }
+    } else if (state == LevelState::Done) {
+        Label* last = scoreLabel(formatScore(data->getScore(level)));
+        last->setPosition(155.5f, 38);
+        cell->addChild(last);
+        Label* best = scoreLabel(formatScore(data->getHighScore(level)));
+        best->setPosition(275.5f, 38);
+        cell->addChild(best);
+    }
+
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    Texture2D* play = textures->addImage("SelectLevel/Level_Play.png");
+    Texture2D* dim = textures->addImage("SelectLevel/Star_Dim.png");
+    const float pw = play ? play->getContentSize().width : 0;
+    const Size star = dim ? dim->getContentSize() : Size();
+    const Vec2 centre(pw - 85, 10 + star.height / 2);
+    const Vec2 step(star.width / 2 - 5, 0);
+    const Vec2 places[3] = {centre - step, centre, centre + step}; // left, centre, right
+    for (const Vec2& at : places) {
+        Sprite* s = Sprite::create("SelectLevel/Star_Dim.png");
+        s->setScale(0.5f);
+        s->setPosition(at);
+        cell->addChild(s);
+    }
+    if (state == LevelState::Done) {
+        const int lit = data->getStar(level);
+        for (int i = 0; i < lit && i < 3; ++i) {
+            Sprite* s = Sprite::create("SelectLevel/Star_Light.png");
+            s->setScale(0.5f);
+            s->setPosition(places[i]);
+            cell->addChild(s);
+        }
+    }
+    return cell;
+}
+
+void LevelListLayer::tableCellTouched(TableView*, TableViewCell* cell)
+{
+    const ssize_t idx = cell->getIdx();
+    if (idx > LEVEL_COUNT || idx < 1) return;
+    GameData* data = GameData::getInstance();
+    if (idx > data->getUnlockLevel()) return;
+    const int level = static_cast<int>(idx);
+    data->setCurrLevel(level);
+    Log::debug("level", "getIdx %d", level);
+    GameSoundManage::getInstance()->playSound(SOUND_LEVEL_CLICK);
+    SceneManage::getInstance()->playScene();
+}

@@ -1,0 +1,22 @@
+// The level-select screen: background, the list of 80 levels, the title, the coin balance and a
+// back button; the back key returns to the main menu.
+#pragma once
+
+#include "app/BaseLayer.h"
+
+class LevelListLayer;
+
+class LevelMain final : public BaseLayer {
+public:
+    static LevelMain* create();
+    bool init() override;
+
+    void menuCloseCallback(engine::Ref* sender);
+
+    LevelListLayer* getLevelList() const { return levelList; }
+
+private:
+    LevelMain() = default;
+
+    LevelListLayer* levelList = nullptr; // our child
+};

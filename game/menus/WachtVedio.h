@@ -1,0 +1,27 @@
+// The free-coins dialog the shop opens when coins are short: a message and a button that asks the
+// host for a rewarded video.
+#pragma once
+
+#include "app/BaseLayer.h"
+
+namespace engine {
+class EventListener;
+}
+
+class WachtVedio final : public BaseLayer {
+public:
+    static WachtVedio* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    void menuConfirmCallback(engine::Ref* sender);
+    void menuCloseCallback(engine::Ref* sender);
+
+    static constexpr int TAG_VIDEO_DIALOG = 3010;
+
+private:
+    WachtVedio() = default;
+    // Takes every touch while we are on screen; held by the dispatcher.
+    engine::EventListener* modalListener = nullptr;
+};

@@ -1,0 +1,126 @@
+// A test fixture for the screens around the board: a fresh director with a headless view of a
+// chosen size, the real assets, the game's singletons on an in-memory save store with silent
+// audio, the desktop host activity (its call log shows what the game asked), and helpers to run
+// frames, tap, press the back key and find nodes.
+#pragma once
+
+#include "app/GameMain.h"
+#include "bridge/DesktopHost.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/bridge/HostBridge.h"
+#include "engine/bridge/desktop/DesktopHostBackend.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "services/GameSoundMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+class ShellFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60;
+
+    explicit ShellFixture(int width = 480, int height = 720) : windowWidth(width), windowHeight(height) { }
+
+    void SetUp() override
+    {
+        engine::Director::destroyInstance();
+        engine::FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
+        director = engine::Director::getInstance();
+        makeView(windowWidth, windowHeight);
+        director->setRenderingEnabled(false);
+        std::string message;
+        engine::KeyValueStore::setShared(engine::KeyValueStore::open(":memory:", &message));
+        engine::AudioEngine::getInstance().useNullBackend();
+        host = DesktopHost::install();
+        if (startServices) GameMain::appStart();
+    }
+
+    void TearDown() override
+    {
+        GameMain::appEnd();
+        engine::Director::destroyInstance();
+        engine::HostBridge::setBackend(nullptr);
+        engine::AudioEngine::deleteInstance();
+        engine::KeyValueStore::setShared(nullptr);
+    }
+
+    void makeView(int width, int height)
+    {
+        engine::View* view = engine::View::createHeadless(width, height);
+        ASSERT_NE(view, nullptr);
+        view->setDesignResolutionSize(480, 720, engine::ResolutionPolicy::FixedWidth);
+        director->setView(view);
+    }
+
+    // A new scene with `layer` in it, running from the next frame on.
+    engine::Scene* show(engine::Node* layer)
+    {
+        engine::Scene* scene = engine::Scene::create();
+        if (layer) scene->addChild(layer);
+        director->runWithScene(scene);
+        director->mainLoop(kFrame);
+        return scene;
+    }
+
+    void run(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            director->mainLoop(kFrame);
+    }
+    void runSeconds(float seconds) { run(static_cast<int>(seconds * 60 + 0.5f)); }
+
+    // A tap (down and up at one point, in design units) through the real touch dispatch.
+    void tap(const engine::Vec2& at, int id = 1)
+    {
+        engine::EventDispatcher* events = director->getEventDispatcher();
+        events->dispatchTouch(engine::TouchPhase::Began, id, at);
+        events->dispatchTouch(engine::TouchPhase::Ended, id, at);
+    }
+    void backKey()
+    {
+        director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, true);
+        director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
+    }
+    // Where a node's centre is drawn, in design units.
+    static engine::Vec2 worldCentre(const engine::Node* node)
+    {
+        const engine::Size s = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    }
+
+    static long timesPlayed(GAME_RES_SOUND_ID id)
+    {
+        const auto& played = engine::AudioEngine::getInstance().getPlayedEffects();
+        return std::count(played.begin(), played.end(), std::string(GameSoundMapping::getSoundPath(id)));
+    }
+    size_t hostCalls(const std::string& method) const { return host->callsOf(method).size(); }
+
+    // Every node below `root` (not root itself) of type T, in tree order.
+    template <class T> static std::vector<T*> findAll(const engine::Node* root)
+    {
+        std::vector<T*> out;
+        std::function<void(const engine::Node*)> walk = [&](const engine::Node* n) {
+            for (engine::Node* child : n->getChildren()) {
+                if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
+                walk(child);
+            }
+        };
+        walk(root);
+        return out;
+    }
+
+    int windowWidth, windowHeight;
+    bool startServices = true; // run GameMain::appStart in SetUp
+    engine::Director* director = nullptr;
+    engine::DesktopHostBackend* host = nullptr; // owned by the bridge
+};
