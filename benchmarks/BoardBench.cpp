@@ -1,0 +1,135 @@
+// The board's costs on a tall, full board (10 rows of 9): one frame update with a shot in flight
+// (the collision sweep over every row included), and the colour-group and falling searches.
+#include "app/GameMain.h"
+#include "app/MainGame.h"
+#include "board/BubbleList.h"
+#include "board/BubbleMap.h"
+#include "board/Shot.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "services/GameData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A 10-row map, every cell filled; `colours` kinds in stripes (1 makes one single-colour group).
+std::string writeMap(int colours)
+{
+    const std::string path = "/tmp/orbvolley_bench_" + std::to_string(colours) + ".tmx";
+    std::ofstream out(path);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" width=\"9\" height=\"10\" "
+           "tilewidth=\"47\" tileheight=\"47\">\n <tileset firstgid=\"1\" name=\"b\" tilewidth=\"47\" tileheight=\"47\"/>\n"
+           " <layer id=\"1\" name=\"Layer\" width=\"9\" height=\"10\">\n  <data encoding=\"csv\">\n";
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 9; ++c) out << ((r + c) % colours) + 1 << (r == 9 && c == 8 ? "" : ",");
+        out << "\n";
+    }
+    out << "</data>\n </layer>\n</map>\n";
+    return path;
+}
+
+// A playing board on the map; the engine keeps running underneath.
+BubbleList* startBoard(int colours)
+{
+    engine::Director::destroyInstance();
+    engine::FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
+    std::string message;
+    engine::KeyValueStore::setShared(engine::KeyValueStore::open(":memory:", &message));
+    engine::AudioEngine::getInstance().useNullBackend();
+    engine::Director* director = engine::Director::getInstance();
+    director->setView(engine::View::createHeadless(480, 720));
+    director->getView()->setDesignResolutionSize(480, 720, engine::ResolutionPolicy::FixedWidth);
+    director->setRenderingEnabled(false);
+    GameMain::appStart();
+    GameData::getInstance()->setCurrLevel(1);
+    BubbleMap::setLevelFileOverride(writeMap(colours));
+    BubbleList::setScriptedShots({0, 0});
+    srand48(1);
+    director->runWithScene(MainGame::createScene());
+    for (int i = 0; i < 120; ++i) director->mainLoop(1.0f / 60);
+    for (engine::Node* n : director->getRunningScene()->getChildren())
+        if (auto* game = dynamic_cast<MainGame*>(n)) return game->getBoardLayer();
+    return nullptr;
+}
+
+void stopBoard()
+{
+    GameMain::appEnd();
+    engine::Director::destroyInstance();
+    BubbleMap::setLevelFileOverride("");
+}
+
+void BM_BoardFrameWithShotInFlight(benchmark::State& state)
+{
+    BubbleList* board = startBoard(3);
+    Shot* shot = board ? board->getCurrentShot() : nullptr;
+    if (!shot || board->getPlayState() != 1) {
+        state.SkipWithError("the board did not start");
+        stopBoard();
+        return;
+    }
+    // In flight below the lowest row, heading up and to the left at the base speed.
+    shot->onShot();
+    shot->setMoveVector(-0.6f, 0.8f);
+    for (auto _ : state) {
+        shot->setPosition(240, 260); // above the danger line (211), below the lowest row
+        shot->onUpdate(0); // the sweep starts here
+        board->onManagedUpdate(1.0f / 60);
+        benchmark::DoNotOptimize(board->getHitBubble());
+    }
+    stopBoard();
+}
+BENCHMARK(BM_BoardFrameWithShotInFlight);
+
+void BM_GroupSearchFullBoard(benchmark::State& state)
+{
+    BubbleList* board = startBoard(1); // one colour: the group is the whole board
+    if (!board) {
+        state.SkipWithError("the board did not start");
+        return;
+    }
+    Bubble* start = board->getBubble(9, 4);
+    size_t found = 0;
+    for (auto _ : state) {
+        BubbleVector group;
+        start->checkSameBubbles(group, start->getType());
+        found = group.size();
+        board->clearBubbleMarks();
+    }
+    state.counters["bubbles"] = static_cast<double>(found);
+    stopBoard();
+}
+BENCHMARK(BM_GroupSearchFullBoard);
+
+void BM_FallSearchFullBoard(benchmark::State& state)
+{
+    BubbleList* board = startBoard(3);
+    if (!board) {
+        state.SkipWithError("the board did not start");
+        return;
+    }
+    Bubble* start = board->getBubble(9, 4);
+    size_t visited = 0;
+    for (auto _ : state) {
+        BubbleVector part;
+        benchmark::DoNotOptimize(start->checkDropBubbles(start, part));
+        visited = part.size();
+        board->clearBubbleMarks();
+    }
+    state.counters["bubbles"] = static_cast<double>(visited);
+    stopBoard();
+}
+BENCHMARK(BM_FallSearchFullBoard);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,32 @@
+// The game screen's background.
+#include "app/BackLayer.h"
+
+#include "app/VisibleRect.h"
+#include "engine/sprites/Sprite.h"
+
+#include <new>
+
+using namespace engine;
+
+BackLayer* BackLayer::create()
+{
+    auto* layer = new (std::nothrow) BackLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool BackLayer::init()
+{
+    if (!BaseLayer::init()) return false;
+    if (Sprite* bg = Sprite::create("GameMain_BG.png")) {
+        bg->setScaleY(winScaleY);
+        bg->setAnchorPoint(Vec2(0.5f, 0));
+        bg->setPosition(VisibleRect::bottom());
+        addChild(bg, 0);
+    }
+    return true;
+}

@@ -1,0 +1,1540 @@
+// The board: set-up and layout, aiming and flight, collision and landing, blasts and lasers,
+// scoring, the deal and the items, board motion, the danger line and the end of a level.
+#include "board/BubbleList.h"
+
+#include "app/GameLayerMain.h"
+#include "app/SceneManage.h"
+#include "app/VisibleRect.h"
+#include "board/BoardRules.h"
+#include "board/BubbleColorful.h"
+#include "board/BubbleKind.h"
+#include "board/BubbleMap.h"
+#include "board/DoubleColor.h"
+#include "board/DoubleColorful.h"
+#include "board/DyeBubble.h"
+#include "board/Shooter.h"
+#include "board/Shot.h"
+#include "board/ShotBomb.h"
+#include "board/ShotRainbow.h"
+#include "board/ShotSteelBall.h"
+#include "board/SplitBubble.h"
+#include "dialogs/BubbleLayerPlayFail.h"
+#include "dialogs/BubbleLayerPlayMenu.h"
+#include "dialogs/BubbleLayerPlayWin.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/ProgressTimer.h"
+#include "services/GameData.h"
+#include "services/GameSoundManage.h"
+#include "widgets/Coin.h"
+#include "widgets/ParticleManager.h"
+#include "widgets/PraiseText.h"
+#include "widgets/ScoreText.h"
+#include "widgets/TipSprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+using namespace engine;
+
+std::deque<int> BubbleList::scriptedShots;
+
+namespace {
+
+void play(int sound) { GameSoundManage::getInstance()->playSound(static_cast<GAME_RES_SOUND_ID>(sound)); }
+
+// "%d" of n after a prefix (the labels' formats "%d", ".%d", "/%d").
+std::string format(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+// A particle effect from a cached template, its particle image the whole of `texturePath`.
+ParticleSystem* makeEffect(const char* plist, const char* texturePath)
+{
+    ParticleSystem* effect = ParticleSystem::create(ParticleManager::getInstance()->GetPlistData(plist));
+    if (!effect) return nullptr;
+    if (Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(texturePath)) {
+        const Size s = texture->getContentSize();
+        effect->setDisplayFrame(SpriteFrame::create(texture, Rect(0, 0, s.width, s.height)));
+    }
+    return effect;
+}
+
+// Recolours a grid bubble through its own class.
+void recolour(Bubble* b, int kind)
+{
+    b->setType(kind);
+    if (auto* c = dynamic_cast<BubbleColorful*>(b)) c->changeType(kind);
+    else if (auto* d = dynamic_cast<DyeBubble*>(b)) d->changeType(kind);
+    else if (auto* s = dynamic_cast<SplitBubble*>(b)) s->changeType(kind);
+    else if (auto* t = dynamic_cast<DoubleColorful*>(b)) t->changeType(kind);
+}
+
+bool isBlastProof(int kind) { return kind == KIND_WALL_STONE || kind == KIND_WALL_IRON || kind == KIND_WALL_DIAMOND; }
+
+} // namespace
+
+void BubbleList::setScriptedShots(const std::vector<int>& kinds) { scriptedShots.assign(kinds.begin(), kinds.end()); }
+
+BubbleList* BubbleList::create(int startMode)
+{
+    auto* board = new (std::nothrow) BubbleList();
+    if (board && board->init(startMode)) {
+        board->autorelease();
+        return board;
+    }
+    delete board;
+    return nullptr;
+}
+
+BubbleList::~BubbleList()
+{
+    if (grid) {
+        for (int r = 0; r < mapRowCount + SPARE_ROWS; ++r) delete[] grid[r];
+        delete[] grid;
+    }
+    if (shotPool) {
+        for (int i = 0; i < POOL_SIZE; ++i)
+            if (shotPool[i]) shotPool[i]->release();
+        delete[] shotPool;
+    }
+}
+
+// --- set-up -------------------------------------------------------------------------------------
+
+bool BubbleList::init(int mode)
+{
+    if (!BaseLayer::init()) return false;
+    risingFlag = moveUpFlag = moveDownFlag = false;
+    steelCounted = steelStopped = blastMuted = false;
+    gameWinFlag = gameFailFlag = gamePauseFlag = false;
+    progressPercent = comboCount = specialsGiven = 0;
+    alarmTimer = fuseTimer = fireTimer = 99;
+
+    bubbleSize = 47 * winScaleX;
+    rowPitch = bubbleSize - 6 * winScaleY;
+    gridLeftX = 15 * winScaleX + bubbleSize / 2;
+    playState = 0;
+    boardSpeed = -9.5f;
+    startMode = mode;
+
+    GameData* data = GameData::getInstance();
+    level = data->getCurrLevel();
+    const int gold = data->getGoldNum();
+    totalScore = 0;
+    targetScore = level * 3000 + 18000;
+
+    initShots();
+
+    Log::debug("board", "Level %d", level);
+    BubbleMap* map = BubbleMap::creatMap(level);
+    bool loaded = false;
+    if (!map) {
+        loadError = BubbleMap::getLastError();
+        if (loadError.empty()) loadError = BubbleMap::levelFileName(level) + ": cannot be read";
+    } else if (!load(map)) {
+        loadError = BubbleMap::levelFileName(level) + ": the level is not 9 columns wide";
+    } else {
+        loaded = true;
+    }
+    if (!loaded) {
+        // An empty grid keeps every board operation safe; the level never starts.
+        mapRowCount = 0;
+        lastRow = -1;
+        grid = new Bubble**[SPARE_ROWS];
+        for (int r = 0; r < SPARE_ROWS; ++r) grid[r] = new Bubble*[boardrules::COLUMNS]();
+    }
+    Log::debug("board", "loadwin");
+
+    ceilingY = VisibleRect::top().y - static_cast<float>(static_cast<int>(62 * winScaleY));
+    dangerLineY = ceilingY - bubbleSize * static_cast<float>(mapRowCount + 2) - bubbleSize / 2;
+    const float floor = VisibleRect::bottom().y + 146 + 65;
+    lineExcess = 0;
+    if (dangerLineY < floor) {
+        lineExcess = floor - dangerLineY;
+        dangerLineY = floor;
+    }
+    midLineY = dangerLineY + (ceilingY - dangerLineY) / 2 + bubbleSize / 2;
+
+    buildWidgets();
+    if (goldLabel) goldLabel->setString(format("", gold));
+
+    if (!loaded) {
+        showLoadError(loadError);
+        return true;
+    }
+    started = true;
+    boardSpeed = lineExcess > 0 ? -9.5f : 0;
+    if (lineExcess > 0) setBubbleVelocityY(240);
+    return true;
+}
+
+void BubbleList::buildWidgets()
+{
+    const Vec2 B = VisibleRect::bottom();
+    const Vec2 T = VisibleRect::top();
+    const Vec2 C = VisibleRect::center();
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y;
+    const float vw = visibleSize.width, vh = visibleSize.height;
+    float pw = 0;
+    if (Texture2D* pause = Director::getInstance()->getTextureCache()->addImage("Btn_Pause.png"))
+        pw = static_cast<float>(pause->getPixelsWide());
+
+    dangerLine = Sprite::create("GameMain_Line.png");
+    dangerLine->setPosition(B + Vec2(0, dangerLineY));
+    dangerLine->setScaleX(winScaleX);
+    addChild(dangerLine, 6);
+    dangerLineLeft = Sprite::create("GameMain_Line_left.png");
+    dangerLineLeft->setPosition(B + Vec2(-vw / 2 + dangerLineLeft->getContentSize().width / 2 + 2, dangerLineY));
+    dangerLineLeft->setScaleX(winScaleX);
+    addChild(dangerLineLeft, 6);
+    dangerLineRight = Sprite::create("GameMain_Line_Right.png");
+    dangerLineRight->setPosition(B + Vec2(vw / 2 - dangerLineRight->getContentSize().width / 2 - 2, dangerLineY));
+    dangerLineRight->setScaleX(winScaleX);
+    addChild(dangerLineRight, 6);
+
+    launcherPosition = Vec2(B.x, B.y + 146 - 20);
+    nextShotPosition = Vec2(launcherPosition.x - 84 * winScaleX, launcherPosition.y - 30);
+    currentShot = nextShot = nullptr;
+
+    Sprite* tower = Sprite::create("GameMain_Tower.png");
+    tower->setPosition(B.x, B.y + 124 - 5 * winScaleY);
+    addChild(tower);
+
+    shooter = Shooter::createShooter();
+    shooter->setPosition(launcherPosition);
+    shooter->setAnchorPoint(Vec2(0.5f, 0.2f));
+    addChild(shooter, 5);
+
+    tipSprite = TipSprite::creatTipSprite(0);
+    if (tipSprite) {
+        tipSprite->setPosition(T.x, T.y - 62 * winScaleY);
+        addChild(tipSprite, 5);
+    }
+
+    if (GameLayerMain* frame = GameLayerMain::create()) {
+        frame->setPosition(B);
+        frame->setAnchorPoint(Vec2(0.5f, 0.5f));
+        addChild(frame, 7);
+    }
+
+    auto* wave = MenuItemImage::create("GameMain_Wave.png", "GameMain_Wave.png", [this](Ref* s) { menuWaveCallback(s); });
+    wave->setPosition(B.x - 170 * winScaleX, B.y + 100);
+    auto* swap = MenuItemImage::create("swap.png", "swap.png", [this](Ref* s) { menuSwapCallback(s); });
+    swap->setPosition(nextShotPosition);
+    auto* fire = MenuItemImage::create("GameMain_FireBall.png", "GameMain_FireBall.png", [this](Ref* s) { menuFireCallback(s); });
+    fire->setPosition(B.x + 63 * winScaleX, B.y + 97);
+    Menu* items = Menu::create({wave, fire, swap});
+    items->setPosition(0, 0);
+    addChild(items, 7, TAG_ITEMS_MENU);
+    waveButton = wave;
+    fireButton = fire;
+    swapButton = swap;
+
+    GameData* data = GameData::getInstance();
+    waveLabel = Label::createWithCharMap("SelectLevel/scoreFnt.png", 12, 19, 44);
+    waveLabel->setString(format(".", data->getWaveNum()));
+    waveLabel->setScale(0.8f);
+    waveLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    waveLabel->setPosition(wave->getPosition() +
+                           Vec2(0, -wave->getContentSize().height / 2 - waveLabel->getContentSize().height / 2 + 5));
+    addChild(waveLabel, 7);
+    fireLabel = Label::createWithCharMap("SelectLevel/scoreFnt.png", 12, 19, 44);
+    fireLabel->setString(format(".", data->getFireNum()));
+    fireLabel->setScale(0.8f);
+    fireLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    fireLabel->setPosition(fire->getPosition() +
+                           Vec2(0, -fire->getContentSize().height / 2 - fireLabel->getContentSize().height / 2 + 10));
+    addChild(fireLabel, 7);
+
+    scoreLabel = Label::createWithBMFont("Fnt/SelectFnt.fnt", format("", totalScore));
+    scoreLabel->setPosition(T - Vec2(0, scoreLabel->getContentSize().height / 2 + 97));
+    addChild(scoreLabel, 7);
+    goldLabel = Label::createWithBMFont("Fnt/SelectFnt.fnt", "0");
+    goldLabel->setPosition(scoreLabel->getPosition() + Vec2(-96, 12.5f));
+    goldLabel->setScale(0.8f);
+    goldLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    coinTarget = goldLabel->getPosition();
+    addChild(goldLabel, 7);
+    levelLabel = Label::createWithBMFont("Fnt/SelectFnt.fnt", format("", level));
+    levelLabel->setPosition(goldLabel->getPosition() + Vec2(-85, 1));
+    levelLabel->setScale(0.8f);
+    levelLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    addChild(levelLabel, 7);
+
+    if (BubbleLayerPlayMenu* pauseLayer = BubbleLayerPlayMenu::create()) addChild(pauseLayer, 7, TAG_PLAY_MENU);
+
+    Sprite* starBase = Sprite::create("GameMain_Star_Base.png");
+    starBase->setPosition(ox + vw - pw / 2 - 7 - 67, oy + vh - 105 + 2);
+    starBase->setRotation(10);
+    addChild(starBase, 7);
+    scoreBar = ProgressTimer::create(Sprite::create("GameMain_Star_Progress.png"));
+    scoreBar->setType(ProgressTimer::Type::Bar);
+    scoreBar->setMidpoint(Vec2(1, 0));
+    scoreBar->setBarChangeRate(Vec2(1, 0));
+    scoreBar->setPercentage(0);
+    scoreBar->setPosition(starBase->getPosition());
+    scoreBar->setRotation(10);
+    addChild(scoreBar, 7);
+    progressBar = ProgressTimer::create(Sprite::create("GameMain_Progress_Progress.png"));
+    progressBar->setType(ProgressTimer::Type::Bar);
+    progressBar->setMidpoint(Vec2(0, 1));
+    progressBar->setBarChangeRate(Vec2(1, 0));
+    progressBar->setPercentage(0);
+    progressBar->setPosition(ox + vw - pw / 2 - 7 - 52, oy + 105 + 15);
+    progressBar->setRotation(-15);
+    addChild(progressBar, 7);
+
+    const Vec2 bar = scoreBar->getPosition();
+    auto star = [&](Vec2 offset, float rotation) {
+        Sprite* s = Sprite::create("SelectLevel/Star_Dim.png");
+        s->setPosition(bar + offset);
+        s->setScale(0.2f);
+        s->setRotation(rotation);
+        addChild(s, 7);
+        return s;
+    };
+    oneStar = star(Vec2(30, -7), 0);
+    twoStars[0] = star(Vec2(-2, -6), -3);
+    twoStars[1] = star(Vec2(0, 6), 3);
+    threeStars[0] = star(Vec2(-45, -6), -5);
+    threeStars[1] = star(Vec2(-45, 9.5f), 0);
+    threeStars[2] = star(Vec2(-39, 24), 5);
+
+    auto word = [&](int kind, Vec2 at) {
+        PraiseText* p = PraiseText::create(kind);
+        p->setPosition(at);
+        p->setVisible(false);
+        addChild(p, 15);
+        return p;
+    };
+    readyText = word(4, C + Vec2(0, 100));
+    goText = word(5, C + Vec2(0, 100));
+    praiseExcellent = word(0, Vec2(C.x, dangerLineY));
+    praiseGreat = word(2, Vec2(C.x, dangerLineY));
+    praiseNice = word(3, Vec2(C.x, dangerLineY));
+    praiseGood = word(1, Vec2(C.x, dangerLineY));
+}
+
+void BubbleList::showLoadError(const std::string& message)
+{
+    Log::error("board", "%s", message.c_str());
+    const Vec2 C = VisibleRect::center();
+    Node* panel = Node::create();
+    addChild(panel, 20, TAG_LOAD_ERROR);
+    if (Sprite* bg = Sprite::create("popup_bg.png")) {
+        bg->setPosition(C);
+        bg->setScaleY(winScaleY);
+        panel->addChild(bg);
+    }
+    Label* title = Label::createWithBMFont("Fnt/SelectFnt.fnt", "Level " + std::to_string(level) + " cannot be played");
+    title->setPosition(C + Vec2(0, 120));
+    title->setScale(0.8f);
+    panel->addChild(title);
+    Label* text = Label::createWithBMFont("Fnt/gameFnt.fnt", message, TextAlignment::Center, 340);
+    text->setPosition(C + Vec2(0, 20));
+    text->setScale(0.7f);
+    panel->addChild(text);
+    auto* back = MenuItemImage::create("buttom/Btn_Back.png", "buttom/Btn_Back.png", [](Ref*) {
+        play(SOUND_CLICK);
+        SceneManage::getInstance()->goSelectScene();
+    });
+    back->setPosition(C + Vec2(0, -120));
+    Menu* menu = Menu::create({back});
+    menu->setPosition(0, 0);
+    panel->addChild(menu);
+}
+
+bool BubbleList::load(BubbleMap* map)
+{
+    if (!map || map->getColCount() != boardrules::COLUMNS) return false;
+    mapRowCount = map->getRowCount();
+    lastRow = mapRowCount - 1;
+    grid = new Bubble**[static_cast<size_t>(mapRowCount + SPARE_ROWS)];
+    for (int r = 0; r < mapRowCount + SPARE_ROWS; ++r) grid[r] = new Bubble*[boardrules::COLUMNS]();
+    for (int r = 0; r < mapRowCount; ++r) {
+        for (int c = 0; c < boardrules::COLUMNS; ++c) {
+            const int kind = map->getBubble(r, c);
+            if (kind == -1) continue;
+            Bubble* b = createBubble(r, c, kind);
+            if (b) addChild(b, bubblekind::isLaser(kind) ? 6 : 5);
+        }
+    }
+    return true;
+}
+
+Bubble* BubbleList::createBubble(int row, int col, int kind)
+{
+    if (!grid || row < 0 || row >= mapRowCount + SPARE_ROWS || col < 0 || col >= boardrules::COLUMNS) return nullptr;
+    Bubble* b = nullptr;
+    if (kind == KIND_TWO_COLOUR) {
+        auto* pairShot = dynamic_cast<DoubleColor*>(currentShot);
+        b = DoubleColorful::createColorBubble(row, col, bubbleSize, kind, pairShot ? pairShot->getPairIndex() : 0, this);
+    } else if (bubblekind::isSplit(kind)) {
+        b = SplitBubble::createColorBubble(row, col, bubbleSize, kind, this);
+    } else if (bubblekind::isDye(kind)) {
+        b = DyeBubble::createColorBubble(row, col, bubbleSize, kind, this);
+    } else {
+        b = BubbleColorful::createColorBubble(row, col, bubbleSize, kind, this);
+    }
+    if (!b) return nullptr;
+
+    const auto cells = boardrules::neighbourCells(row, col);
+    if (row >= lastRow) Log::debug("board", "bubu");
+    for (int slot = 0; slot < 6; ++slot) {
+        const boardrules::Cell cell = cells[static_cast<size_t>(slot)];
+        if (!cell.valid()) continue;
+        if (slot <= 1 && row <= 0) continue;
+        if (slot >= 4 && row >= lastRow) continue; // no lower links at or below the last row
+        if (cell.row >= mapRowCount + SPARE_ROWS) continue;
+        Bubble* n = grid[cell.row][cell.col];
+        if (!n || n->isOnBurst()) continue;
+        b->setLink(slot, n);
+        n->setLink(boardrules::oppositeSlot(slot), b);
+    }
+    grid[row][col] = b;
+    return b;
+}
+
+void BubbleList::initShots()
+{
+    shotPool = new Shot*[POOL_SIZE]();
+    for (int k = 0; k <= 11; ++k) {
+        for (int j = 0; j < 2; ++j) {
+            Shot* s = nullptr;
+            if (k <= 7) s = Shot::createShot(0, 0, bubbleSize, k);
+            else if (k == KIND_TWO_COLOUR) s = DoubleColor::createShot(0, 0, bubbleSize);
+            else if (k == KIND_RAINBOW) s = ShotRainbow::createShot(0, 0, bubbleSize);
+            else if (k == KIND_BOMB) s = ShotBomb::createShot(0, 0, bubbleSize);
+            else s = ShotSteelBall::createShot(0, 0, bubbleSize);
+            if (s) s->retain();
+            shotPool[2 * k + j] = s;
+        }
+    }
+}
+
+void BubbleList::removeBubble(Bubble* bubble)
+{
+    if (!bubble) return;
+    bubble->onRemove();
+    const int r = bubble->getRow(), c = bubble->getCol();
+    if (grid && r >= 0 && r < mapRowCount + SPARE_ROWS && c >= 0 && c < boardrules::COLUMNS && grid[r][c] == bubble)
+        grid[r][c] = nullptr;
+    if (hitBubble == bubble) hitBubble = nullptr;
+}
+
+void BubbleList::clearBubbleMarks()
+{
+    for (int r = 0; r <= lastRow; ++r)
+        for (int c = 0; c < boardrules::COLUMNS; ++c)
+            if (grid[r][c]) grid[r][c]->clearMark();
+}
+
+Bubble* BubbleList::getBubble(int row, int col) const
+{
+    if (!grid || row < 0 || row >= mapRowCount + SPARE_ROWS || col < 0 || col >= boardrules::COLUMNS) return nullptr;
+    return grid[row][col];
+}
+
+Node* BubbleList::getItemButton(int which) const
+{
+    switch (which) {
+    case 0: return waveButton;
+    case 1: return fireButton;
+    default: return swapButton;
+    }
+}
+
+void BubbleList::showReadyText()
+{
+    if (readyText) {
+        readyText->setVisible(true);
+        readyText->spriteRunActionDown();
+    }
+    runAction(Sequence::create({DelayTime::create(1), CallFunc::create([this] { showGo(); })}));
+}
+
+void BubbleList::showGo()
+{
+    play(SOUND_READY_GO);
+    if (goText) {
+        goText->setVisible(true);
+        goText->spriteRunActionDown();
+    }
+}
+
+// --- aiming and flight ---------------------------------------------------------------------------
+
+float BubbleList::setArrowLineAngle(const Vec2& p)
+{
+    const Vec2 d = (p - launcherPosition).normalized();
+    const Vec2 tip = launcherPosition + d * 300;
+    Vec2 origin = launcherPosition;
+    if (Node* parent = getParent()) origin = parent->convertToNodeSpace(convertToWorldSpace(launcherPosition));
+    const Vec2 v = tip - origin;
+    return -std::atan2(v.y, v.x) * 57.29578f;
+}
+
+bool BubbleList::touchBegan(const Vec2& p)
+{
+    if (!started || playState == 2 || playState == 3) return false;
+    if (currentShot && currentShot->isOnShot()) return true;
+    if (playState != 1 || !currentShot || !(currentShot->getPosition() == launcherPosition)) return false;
+    const float a = setArrowLineAngle(p);
+    if (!boardrules::isAimAccepted(a)) return false;
+    shooter->setRotation(a + 90);
+    return true;
+}
+
+void BubbleList::touchMoved(const Vec2& p)
+{
+    if (!started || playState == 2 || playState == 3) return;
+    const float a = setArrowLineAngle(p);
+    if (boardrules::isAimAccepted(a)) shooter->setRotation(a + 90);
+}
+
+void BubbleList::touchCancelled(const Vec2& /*p*/) {}
+
+void BubbleList::touchEnded(const Vec2& p)
+{
+    if (!started || playState == 2 || playState == 3) return;
+    const float a = setArrowLineAngle(p);
+    if (!boardrules::isAimAccepted(a)) return;
+    shooter->setRotation(a + 90);
+    if (currentShot && currentShot->isOnShot()) {
+        currentShot->addSpeed(600);
+        return;
+    }
+    if (playState != 1 || !currentShot || !(currentShot->getPosition() == launcherPosition)) return;
+    const Vec2 delta = p - launcherPosition;
+    aimDirection = delta / delta.length();
+    Shot* shot = currentShot;
+    shot->reset();
+    const Vec2 aim = aimDirection;
+    shot->runAction(Sequence::create({MoveTo::create(0.05f, launcherPosition - aim * 10), CallFunc::create([this, shot, aim] {
+        if (shot->getType() == KIND_FIRE || shot->getType() == KIND_BOMB) blastMuted = true;
+        shot->setMoveVector(aim.x, aim.y);
+        shot->onShot();
+        if (shot->getParent() == this) reorderChild(shot, 5);
+        if (shot->getType() == KIND_STEEL) play(SOUND_STEEL_SHOOT);
+        else if (shot->getType() == KIND_FIRE) play(SOUND_FIREBALL_SHOOT);
+        else play(SOUND_SHOOT);
+    })}));
+}
+
+void BubbleList::removeShot()
+{
+    if (currentShot) removeChild(currentShot, true);
+    currentShot = nullptr;
+    nextShot = nullptr;
+}
+
+void BubbleList::onPrepareShot()
+{
+    generateNextShot();
+    generateNextShot();
+}
+
+void BubbleList::forgetCurrentShot()
+{
+    if (!currentShot) return;
+    currentShot->reset();
+    if (currentShot->getParent() == this) removeChild(currentShot, true);
+    currentShot = nullptr;
+}
+
+// --- collision and landing -----------------------------------------------------------------------
+
+float BubbleList::collisionTest(float x, float y, float bx, float by, float tolerance) const
+{
+    return boardrules::collisionTest(x, y, bx, by, tolerance, bubbleSize);
+}
+
+bool BubbleList::computeCollisionResult(float x, float y)
+{
+    hitBubble = nullptr;
+    hitOverlap = 0;
+    const float shotX = currentShot ? currentShot->getPositionX() : x;
+    for (int r = lastRow; r >= 0; --r) {
+        const float shift = (r % 2 == 1) ? bubbleSize / 2 : 0;
+        const int c = static_cast<int>((x - gridLeftX - shift) / bubbleSize);
+        if (c >= 0 && c <= 8) {
+            Bubble* b = grid[r][c];
+            if (b && !b->isOnBurst()) {
+                const float tol = ((c == 0 && shotX < b->getPositionX()) || (c == 8 && shotX > b->getPositionX())) ? 0 : 0.5f;
+                const float v = collisionTest(x, y, b->getPositionX(), b->getPositionY(), tol);
+                if (v > 0) {
+                    hitOverlap = v;
+                    hitBubble = b;
+                }
+            }
+        }
+        if (!hitBubble && c >= -1 && c <= 7) {
+            Bubble* b = grid[r][c + 1];
+            if (b && !b->isOnBurst()) {
+                const float bx = b->getPositionX();
+                const float tol = ((c + 1 == 0 && bx > shotX) || (c + 1 == 8 && shotX > bx)) ? 0 : 0.5f;
+                const float v = collisionTest(x, y, bx, b->getPositionY(), tol);
+                if (v > 0) {
+                    hitOverlap = v;
+                    hitBubble = b;
+                }
+            }
+        }
+    }
+    return hitOverlap > 0;
+}
+
+Bubble* BubbleList::placeholderAtCeiling(int col, float x, float y)
+{
+    Bubble* existing = grid[0][col];
+    if (existing) return existing;
+    Bubble* b = createBubble(0, col, KIND_SHADOW);
+    if (!b) return nullptr;
+    const Vec2 iv = currentShot ? Vec2(currentShot->getVelocityX(), currentShot->getVelocityY()) / (1500 * winScaleY) : Vec2();
+    b->setInitVector(iv.x, iv.y);
+    b->setPosition(Vec2(x, y) - iv * bubbleSize);
+    addChild(b, 5);
+    if (lastRow < 0) lastRow = 0;
+    return b;
+}
+
+void BubbleList::collideTest(float dt)
+{
+    Shot* shot = currentShot;
+    if (!shot) return;
+    const Vec2 L(shot->getLastX(), shot->getLastY());
+    const Vec2 N = shot->getPosition() + Vec2(shot->getVelocityX(), shot->getVelocityY()) * dt;
+    const Vec2 D = N - L;
+    const int n = static_cast<int>(D.length() + 1);
+    int b = 0;
+    Vec2 P = L;
+    for (int i = 0; i < 2 * n; ++i) {
+        P = L + D * (static_cast<float>(i) / static_cast<float>(n));
+        if (computeCollisionResult(P.x, P.y)) {
+            b = collisionAction(hitBubble, P.x, P.y);
+            break;
+        }
+    }
+
+    const float vh = visibleSize.height;
+    const float tipY = tipSprite ? tipSprite->getPositionY() : ceilingY;
+    if (currentShot && currentShot->getType() == KIND_STEEL) {
+        const float y = currentShot->getPositionY();
+        const bool ends = (b == 1 && steelStopped) || (y < vh - 210 && y >= tipY) || (y >= vh - 210 && y >= vh);
+        if (ends) {
+            generateNextShot();
+            steelCounted = false;
+        }
+        return;
+    }
+    if (b == 1) {
+        generateNextShot();
+        return;
+    }
+    if (!currentShot) return;
+    shot = currentShot;
+    if (tipY - shot->getPositionY() - bubbleSize > 0) return;
+
+    int col = boardrules::ceilingColumn(shot->getPositionX(), gridLeftX, bubbleSize);
+    if (col < 0) col = 0;
+    const int kind = shot->getType();
+    if (kind == KIND_BOMB || kind == KIND_FIRE) {
+        if (kind == KIND_FIRE) play(SOUND_FIREBALL_EXPLODE);
+        if (Bubble* x = placeholderAtCeiling(col, P.x, P.y)) onBombExplored(x);
+        forgetCurrentShot();
+    } else if (bubblekind::isLaser(kind)) {
+        if (Bubble* x = placeholderAtCeiling(col, P.x, P.y)) onLightBubbleExplored(x);
+    } else {
+        // The ceiling rule: the nearer top-row cell, or the free one beside an occupied cell.
+        int row = 0;
+        Bubble* top = grid[0][col];
+        const float sx = shot->getPositionX();
+        if (top && sx < top->getPositionX()) {
+            col = col - 1;
+            if (col < 0) {
+                // Past the left wall beside the corner bubble: the cell under it, at the wall.
+                row = 1;
+                col = 0;
+            }
+        } else {
+            if (top && sx > top->getPositionX()) col = std::min(col + 1, 8);
+            row = (col == 8 && grid[0][8]) ? 1 : 0;
+        }
+        Bubble* there = grid[row][col];
+        if (there && there->getType() == KIND_SHADOW && !there->isOnBurst()) {
+            // The shadow gives way: it pops as if touched, and the shot takes its cell.
+            there->onBurstEmptyBubble();
+            there = grid[row][col];
+        }
+        if (!there || there->isOnBurst()) {
+            changeShotToBubbleOnList(P.x, P.y, row, col);
+        } else {
+            currentShot = nullptr; // not placed: it flies on off the screen
+        }
+    }
+    generateNextShot();
+}
+
+void BubbleList::countComboOnce(const Vec2& at)
+{
+    if (comboCounted) return;
+    ++comboCount;
+    if (comboCount > 1) showCombo(at);
+    comboCounted = true;
+}
+
+int BubbleList::collisionAction(Bubble* x, float px, float py)
+{
+    if (!x || !currentShot) return 0;
+    RefPtr<Bubble> keep(x);
+    const int shotKind = currentShot->getType();
+    const int kind = x->getType();
+    if (kind == KIND_KEY) {
+        play(SOUND_HIT_KEY);
+        playState = 3;
+        gameWin(x->getPosition());
+        x->setVisible(false);
+        x->burstBubble(0, 0);
+        forgetCurrentShot();
+        return 1;
+    }
+    if (shotKind == KIND_BOMB || kind == KIND_BOMB) {
+        onBombExplored(x);
+        return 1;
+    }
+    if (shotKind == KIND_FIRE || kind == KIND_FIRE) {
+        onFireExplored(x);
+        return 1;
+    }
+    if (shotKind == KIND_STEEL) {
+        if (currentShot->getPositionY() > visibleSize.height - 210) return 1;
+        switch (kind) {
+        case KIND_COIN: addCoin(x); break;
+        case KIND_WALL_RISE: setRomveUp(); break;
+        case KIND_WALL_FALL: RomveDown(); break;
+        case KIND_BOX: addDoubleCoin(x); break;
+        default: break;
+        }
+        if (bubblekind::isLaser(kind)) {
+            onLightBubbleExplored(x);
+        } else if (kind == KIND_WALL_DIAMOND) {
+            steelStopped = true;
+        } else {
+            x->onBurstBubble();
+            steelStopped = false;
+        }
+        if (!steelCounted) {
+            risingFlag = true;
+            upShangShen1();
+            steelCounted = true;
+            ++comboCount;
+            if (comboCount > 1) showCombo(x->getPosition());
+        }
+        return 1;
+    }
+    if (bubblekind::isLaser(kind)) {
+        onLightBubbleExplored(x);
+        return 1;
+    }
+    switch (kind) {
+    case KIND_SHADOW:
+        if (x->isOnBurst()) break;
+        countComboOnce(getPosition());
+        x->onBurstEmptyBubble();
+        return 0;
+    case KIND_COIN:
+        addCoin(x);
+        if (!x->isOnBurst()) {
+            countComboOnce(getPosition());
+            x->onBurstEmptyBubble();
+        }
+        return 0;
+    case KIND_WALL_RISE:
+        setRomveUp();
+        if (!x->isOnBurst()) x->onBurstEmptyBubble();
+        return 0;
+    case KIND_WALL_FALL:
+        RomveDown();
+        if (!x->isOnBurst()) x->onBurstEmptyBubble();
+        return 0;
+    case KIND_BOX:
+        addDoubleCoin(x);
+        if (!x->isOnBurst()) {
+            ++comboCount;
+            if (comboCount > 1) showCombo(x->getPosition());
+            x->onBurstEmptyBubble();
+        }
+        return 0;
+    default: break;
+    }
+
+    int row = 0, col = 0;
+    const int result = landingTarget(x, px, py, row, col);
+    if (result <= 0) return 0;
+    playLandingSound(kind);
+    changeShotToBubbleOnList(px, py, row, col);
+    return 1;
+}
+
+int BubbleList::landingTarget(Bubble* x, float px, float py, int& row, int& col)
+{
+    const int r = x->getRow(), c = x->getCol();
+    const float a = boardrules::landingAngle(x->getPosition(), Vec2(px, py));
+    const bool odd = r % 2 == 1;
+    const int ll = odd ? c : std::max(c - 1, 0);
+    const int lr = odd ? std::min(c + 1, 8) : c;
+    // A cell past the side walls counts as taken, so the shot settles below instead.
+    auto freeCell = [&](int rr, int cc) {
+        if (cc < 0 || cc > 8 || rr < 0 || rr >= mapRowCount + SPARE_ROWS) return false;
+        return grid[rr][cc] == nullptr;
+    };
+    auto bubbleX = [&](int rr, int cc) {
+        Bubble* b = (rr >= 0 && rr < mapRowCount + SPARE_ROWS && cc >= 0 && cc <= 8) ? grid[rr][cc] : nullptr;
+        return b ? b->getPositionX() : 0.0f;
+    };
+    const float sx = currentShot->getPositionX();
+    int tr = r, tc = c;
+    switch (boardrules::landingBand(a)) {
+    case boardrules::LandingBand::BounceLeft:
+        currentShot->bounce();
+        currentShot->setPositionX(x->getPositionX() - 23.5f);
+        return 0;
+    case boardrules::LandingBand::BounceRight:
+        currentShot->bounce();
+        currentShot->setPositionX(x->getPositionX() + 23.5f);
+        return 0;
+    case boardrules::LandingBand::Right:
+        if (freeCell(r, c + 1)) { tr = r; tc = c + 1; } else { tr = r + 1; tc = lr; }
+        break;
+    case boardrules::LandingBand::LowerRight:
+        if (freeCell(r + 1, lr)) { tr = r + 1; tc = lr; }
+        else if (sx < bubbleX(r + 1, lr)) { tr = r + 1; tc = ll; }
+        else { tr = r; tc = std::min(c + 1, 8); }
+        break;
+    case boardrules::LandingBand::LowerLeft:
+        if (freeCell(r + 1, ll)) { tr = r + 1; tc = ll; }
+        else if (sx > bubbleX(r + 1, ll)) { tr = r + 1; tc = lr; }
+        else { tr = r; tc = c - 1; }
+        break;
+    case boardrules::LandingBand::Left:
+        if (freeCell(r, c - 1)) { tr = r; tc = c - 1; } else { tr = r + 1; tc = ll; }
+        break;
+    }
+    if (tc < 0 || tc > 8 || tr < 0 || tr >= mapRowCount + SPARE_ROWS) return 0;
+    Bubble* there = grid[tr][tc];
+    if (there && !there->isOnBurst()) return 0;
+    row = tr;
+    col = tc;
+    return 1;
+}
+
+void BubbleList::playLandingSound(int kind)
+{
+    switch (kind) {
+    case KIND_WALL_WOOD: play(SOUND_HIT_WOOD); break;
+    case KIND_WALL_STONE: play(SOUND_HIT_STONE); break;
+    case KIND_WALL_IRON:
+    case KIND_WALL_DIAMOND: play(SOUND_HIT_IRON); break;
+    default: play(SOUND_HIT_BUBBLE); break;
+    }
+}
+
+Bubble* BubbleList::changeShotToBubbleOnList(float x, float y, int row, int col)
+{
+    Shot* shot = currentShot;
+    if (!shot) return nullptr;
+    Bubble* b = createBubble(row, col, shot->getType());
+    if (!b) return nullptr;
+    RefPtr<Bubble> keep(b);
+    const Vec2 target = b->getPosition() + managedPosition;
+    const Vec2 iv = Vec2(shot->getVelocityX(), shot->getVelocityY()) / (1500 * winScaleY);
+    b->setInitVector(iv.x, iv.y);
+    const float tipY = tipSprite ? tipSprite->getPositionY() : ceilingY;
+    b->setPosition(x - iv.x * bubbleSize, std::min(y - iv.y * bubbleSize, tipY - bubbleSize / 2));
+    b->setIsActionRunning(true);
+    b->runAction(Sequence::create({MoveTo::create(0.04f, target),
+                                   CallFuncN::create([this](Node* n) { changeShotToBubbleOnList_CallBack(n); })}));
+    b->setVelocityY(boardSpeed);
+    addChild(b, 5);
+    if (row > lastRow) lastRow = lastRow + 1;
+    b->onChainForceReaction(3, false);
+
+    Bubble* hit = hitBubble;
+    if (hit && hit->getType() == KIND_WALL_DEATH) {
+        Sprite* skull = Sprite::create("GameMain_Skull.png");
+        skull->setPosition(visibleOrigin + Vec2(visibleSize.width / 2, visibleSize.height / 2));
+        addChild(skull, 7);
+        skull->runAction(Sequence::create({ScaleTo::create(0.5f, 2.5f), FadeOut::create(0.5f), ScaleTo::create(0.5f, 0),
+                                           CallFuncN::create([this](Node* n) { showDie(n); })}));
+    }
+    if (hit && (bubblekind::isSplit(hit->getType()) || bubblekind::isDye(hit->getType()))) {
+        play(bubblekind::isSplit(hit->getType()) ? SOUND_SPLIT : SOUND_DYE);
+        const int c = bubblekind::targetColour(hit->getType());
+        for (Bubble* n : hit->getNeighbors())
+            if (bubblekind::isPlainColour(n->getType())) recolour(n, c);
+        recolour(hit, c);
+        if (currentShot && currentShot->getType() != KIND_STEEL) forgetCurrentShot();
+    } else {
+        b->onCheckBubbles(shot->isBounced());
+        if (currentShot && currentShot->getType() != KIND_STEEL) forgetCurrentShot();
+    }
+    return b;
+}
+
+void BubbleList::changeShotToBubbleOnList_CallBack(Node* bubble)
+{
+    if (auto* b = dynamic_cast<Bubble*>(bubble)) b->setIsActionRunning(false);
+}
+
+// --- blasts and lasers ---------------------------------------------------------------------------
+
+void BubbleList::applyCaughtEffects(Bubble* b)
+{
+    switch (b->getType()) {
+    case KIND_COIN: addCoin(b); break;
+    case KIND_WALL_RISE: setRomveUp(); break;
+    case KIND_WALL_FALL: RomveDown(); break;
+    case KIND_BOX: addDoubleCoin(b); break;
+    case KIND_KEY:
+        play(SOUND_HIT_KEY);
+        playState = 3;
+        gameWin(b->getPosition());
+        b->setVisible(false);
+        break;
+    default: break;
+    }
+}
+
+BubbleVector BubbleList::collectBlast(Bubble* origin)
+{
+    BubbleVector collected;
+    const int r = origin->getRow(), c = origin->getCol();
+    for (int i = 0; i <= lastRow; ++i) {
+        const boardrules::ColumnSpan span = boardrules::blastColumns(i, r, c);
+        for (int col = span.first; col <= span.last; ++col) {
+            Bubble* b = grid[i][col];
+            if (!b || isBlastProof(b->getType())) continue;
+            collected.pushBack(b);
+            applyCaughtEffects(b);
+        }
+    }
+    if (!isBlastProof(origin->getType()) && !collected.contains(origin)) collected.pushBack(origin);
+    return collected;
+}
+
+void BubbleList::onBombExplored(Bubble* origin)
+{
+    if (!origin) return;
+    play(SOUND_BOMB_EXPLODE);
+    RefPtr<Bubble> keep(origin);
+    origin->onChainForceReaction(5, false);
+    BubbleVector collected = collectBlast(origin);
+    if (!collected.empty()) {
+        risingFlag = true;
+        upShangShen();
+        countComboOnce(getPosition());
+    }
+    origin->runAction(Sequence::create({DelayTime::create(0), CallFuncN::create([this, collected](Node* n) {
+                                            onBombExploredCallback(n, collected);
+                                        })}));
+    if (ParticleSystem* blast = makeEffect("particle/bombExplosion.plist", "particle/fire.png")) {
+        blast->setPosition(origin->getPosition());
+        addChild(blast, 6);
+    }
+    forgetCurrentShot();
+}
+
+void BubbleList::onFireExplored(Bubble* origin)
+{
+    // A fire blast is a bomb blast with its own sound.
+    if (!origin) return;
+    play(SOUND_FIREBALL_EXPLODE);
+    RefPtr<Bubble> keep(origin);
+    origin->onChainForceReaction(5, false);
+    BubbleVector collected = collectBlast(origin);
+    if (!collected.empty()) {
+        risingFlag = true;
+        upShangShen();
+        countComboOnce(getPosition());
+    }
+    origin->runAction(Sequence::create({DelayTime::create(0), CallFuncN::create([this, collected](Node* n) {
+                                            onBombExploredCallback(n, collected);
+                                        })}));
+    if (ParticleSystem* blast = makeEffect("particle/bombExplosion.plist", "particle/fire.png")) {
+        blast->setPosition(origin->getPosition());
+        addChild(blast, 6);
+    }
+    forgetCurrentShot();
+}
+
+void BubbleList::onBombExploredCallback(Node* origin, const BubbleVector& collected)
+{
+    if (auto* b = dynamic_cast<Bubble*>(origin)) b->onBombExplored(collected);
+}
+
+void BubbleList::onLightBubbleExplored(Bubble* laser)
+{
+    if (!laser) return;
+    RefPtr<Bubble> keep(laser);
+    play(SOUND_LASER);
+    laser->onChainForceReaction(5, false);
+    BubbleVector collected;
+    int n = 1;
+    const int kind = laser->getType();
+    if (bubblekind::isLaser(kind)) {
+        const int r = laser->getRow(), c = laser->getCol();
+        for (int row = r; row <= lastRow; ++row) {
+            const int first = kind == KIND_LASER_LEFT ? 0 : c;
+            const int last = kind == KIND_LASER_LEFT ? c : 8;
+            for (int col = first; col <= last; ++col) {
+                Bubble* b = grid[row][col];
+                if (!b) continue;
+                if ((b->getType() == KIND_WALL_IRON || b->getType() == KIND_WALL_DIAMOND) && row == r) break;
+                collected.pushBack(b);
+                ++n;
+                applyCaughtEffects(b);
+            }
+        }
+    }
+    showLightFlame(laser, n);
+    if (!collected.empty()) {
+        risingFlag = true;
+        upShangShen();
+        countComboOnce(getPosition());
+    }
+    laser->runAction(Sequence::create({DelayTime::create(0), CallFuncN::create([this, collected](Node* node) {
+                                           onLightBubbleExplored_Callback(node, collected);
+                                       })}));
+    forgetCurrentShot();
+}
+
+void BubbleList::onLightBubbleExplored_Callback(Node* /*node*/, const BubbleVector& collected)
+{
+    int j = 0;
+    for (Bubble* b : collected) {
+        b->dropBubble(j, boardrules::sweepMultiplier(j) * b->getBubbleBaseScore());
+        ++j;
+    }
+}
+
+void BubbleList::showLightFlame(Bubble* laser, int /*unused*/)
+{
+    const int kind = laser->getType();
+    if (!bubblekind::isLaser(kind)) return;
+    Sprite* flame = Sprite::create("laser.png");
+    flame->setPosition(laser->getPosition() + Vec2(0, 5));
+    int k = 0;
+    if (kind == KIND_LASER_RIGHT) {
+        flame->setAnchorPoint(Vec2(0, 0.5f));
+        k = static_cast<int>((visibleSize.width - laser->getPositionX()) / bubbleSize);
+    } else {
+        flame->setAnchorPoint(Vec2(1, 0.5f));
+        k = static_cast<int>(laser->getPositionX() / bubbleSize);
+    }
+    addChild(flame, 7);
+    flame->runAction(Sequence::create({ScaleTo::create(0.1f, 0.9f * static_cast<float>(k), 1), ScaleTo::create(0.1f, 0, 1),
+                                       CallFunc::create([this] { removeLightFlame(); })}));
+}
+
+// --- scoring -------------------------------------------------------------------------------------
+
+void BubbleList::addScoreText(float x, float y, int score)
+{
+    if (score < 1) return;
+    if (ScoreText* text = ScoreText::create(score)) {
+        text->setPosition(x, y);
+        addChild(text, 5);
+        text->setScore(score);
+        text->runSpriteAction();
+    }
+    addScore(score);
+}
+
+void BubbleList::lightStars(int band)
+{
+    auto light = [](Sprite* s) {
+        if (!s) return;
+        s->setTexture("SelectLevel/Star_Light.png");
+        s->setScale(0.2f);
+    };
+    if (band == 1) {
+        light(oneStar);
+        oneStar->setRotation(0);
+    } else if (band == 2) {
+        for (int i = 0; i < 2; ++i) {
+            light(twoStars[i]);
+            twoStars[i]->setRotation(i == 0 ? -3.0f : 3.0f);
+        }
+    } else if (band == 3) {
+        static constexpr float kRotations[3] = {-5, 0, 5};
+        for (int i = 0; i < 3; ++i) {
+            light(threeStars[i]);
+            threeStars[i]->setRotation(kRotations[i]);
+        }
+    }
+    if (band > starsLit) starsLit = band;
+}
+
+void BubbleList::addScore(int score)
+{
+    totalScore += score;
+    float pct = static_cast<float>(totalScore) / static_cast<float>(targetScore) * 100.0f;
+    if (pct > 100) pct = 100;
+    if (scoreBar) scoreBar->setPercentage(pct);
+    if (scoreLabel) scoreLabel->setString(format("", totalScore));
+    lightStars(boardrules::starBand(totalScore, targetScore));
+    progressPercent = boardrules::progressPercent(totalScore, targetScore);
+    if (progressBar) progressBar->setPercentage(static_cast<float>(progressPercent));
+}
+
+void BubbleList::showCombo(const Vec2& position)
+{
+    play(SOUND_COMBO);
+    Sprite* combo = Sprite::create("showText/Txt_Combo.png");
+    combo->setOpacity(0);
+    combo->setScale(0);
+    combo->setPosition(position);
+    addChild(combo, 6);
+    combo->runAction(Sequence::create(
+        {DelayTime::create(0.2f), Spawn::create({FadeIn::create(0.5f), ScaleTo::create(0.5f, 1.5f)}),
+         Spawn::create({ScaleTo::create(0.2f, 1.0f), MoveBy::create(1, Vec2(0, 100)), FadeOut::create(1)}), RemoveSelf::create()}));
+    Label* count = Label::createWithCharMap("comboFnt.png", 82, 90, '/');
+    count->setString(format("/", comboCount));
+    count->setScale(0.2f);
+    count->setAnchorPoint(Vec2(0.5f, 0.5f));
+    count->setOpacity(0);
+    count->setPosition(position + Vec2(combo->getContentSize().width + 5, 0));
+    addChild(count);
+    count->runAction(Sequence::create(
+        {DelayTime::create(0.2f), Spawn::create({FadeIn::create(0.5f), ScaleTo::create(0.5f, 0.3f)}),
+         Spawn::create({ScaleTo::create(0.2f, 0.2f), MoveBy::create(1, Vec2(0, 100)), FadeOut::create(1)}), RemoveSelf::create()}));
+}
+
+void BubbleList::showScoreAppraiseText(float x, float y, int n)
+{
+    pendingPraise = nullptr;
+    const int kind = boardrules::praiseKind(n);
+    PraiseText* word = nullptr;
+    int sound = 0;
+    switch (kind) {
+    case 0: word = praiseExcellent; sound = SOUND_EXCELLENT; break;
+    case 1: word = praiseGood; sound = SOUND_GOOD; break;
+    case 2: word = praiseGreat; sound = SOUND_COOL; break;
+    case 3: word = praiseNice; sound = SOUND_NICE; break;
+    default: break;
+    }
+    if (word) {
+        word->setPosition(x, y);
+        pendingPraise = word;
+        play(sound);
+    }
+    runAction(Sequence::create({DelayTime::create(static_cast<float>(n) * 0.1f), CallFunc::create([this] {
+                                    if (!pendingPraise) return;
+                                    pendingPraise->setVisible(true);
+                                    pendingPraise->spriteRunAction();
+                                })}));
+}
+
+void BubbleList::addCoin(Bubble* bubble)
+{
+    Coin* coin = Coin::create();
+    if (!coin || !bubble) return;
+    Sprite* sprite = coin->getSprite();
+    const int amount = 10;
+    addChild(coin, 17);
+    if (!sprite) {
+        GameData::getInstance()->addGoldNum(amount);
+        coin->removeFromParent();
+        return;
+    }
+    sprite->setPosition(bubble->getPosition());
+    const float d = bubble->getPosition().distance(coinTarget);
+    sprite->runAction(Sequence::create({FadeIn::create(0.2f), MoveTo::create(d / 500, coinTarget), FadeOut::create(0.2f),
+                                        CallFunc::create([this, coin, amount] {
+                                            play(SOUND_GET_COIN);
+                                            GameData::getInstance()->addGoldNum(amount);
+                                            if (goldLabel) goldLabel->setString(format("", GameData::getInstance()->getGoldNum()));
+                                            coin->retain();
+                                            coin->autorelease();
+                                            coin->removeFromParent();
+                                        })}));
+}
+
+void BubbleList::addDoubleCoin(Bubble* bubble)
+{
+    Coin* coin = Coin::create();
+    if (!coin || !bubble) return;
+    Sprite* sprite = coin->getSprite();
+    const int amount = 20;
+    addChild(coin, 17);
+    if (!sprite) {
+        GameData::getInstance()->addGoldNum(amount);
+        coin->removeFromParent();
+        return;
+    }
+    sprite->setPosition(bubble->getPosition());
+    const float d = bubble->getPosition().distance(coinTarget);
+    sprite->runAction(Sequence::create({FadeIn::create(0.2f), MoveTo::create(d / 500, coinTarget), FadeOut::create(0.2f),
+                                        CallFunc::create([this, coin, amount] {
+                                            play(SOUND_GET_COIN);
+                                            GameData::getInstance()->addGoldNum(amount);
+                                            if (goldLabel) goldLabel->setString(format("", GameData::getInstance()->getGoldNum()));
+                                            coin->retain();
+                                            coin->autorelease();
+                                            coin->removeFromParent();
+                                        })}));
+}
+
+void BubbleList::addBubbleDestroyedEffect(Bubble* bubble)
+{
+    const int kind = bubble->getType();
+    if (kind == KIND_COIN || kind == KIND_SHADOW) {
+        if (ParticleSystem* puff = makeEffect("particle/air.plist", "particle/air.png")) {
+            puff->setPosition(bubble->getPosition());
+            addChild(puff, 6);
+        }
+        play(kind == KIND_COIN ? SOUND_HIT_COIN : SOUND_HIT_AIR);
+        return;
+    }
+    if (ParticleSystem* burst = makeEffect("particle/burst.plist", "particle/snow.png")) {
+        burst->setPosition(bubble->getPosition() + Vec2(0, 13));
+        burst->setScale(0.65f);
+        addChild(burst, 6);
+    }
+    if (!blastMuted) play(SOUND_BUBBLE_BURST);
+}
+
+// --- next shot and items -------------------------------------------------------------------------
+
+int BubbleList::getRandomBubbleType()
+{
+    if (!scriptedShots.empty()) {
+        const int k = scriptedShots.front();
+        scriptedShots.pop_front();
+        if (k >= KIND_RAINBOW && k <= KIND_STEEL) ++specialsGiven;
+        return k;
+    }
+    const long r = lrand48() % 101;
+    if (r <= 85 || specialsGiven > level + 2) {
+        const long r2 = lrand48() % 101;
+        if (level <= 5) return static_cast<int>(lrand48() % 7);
+        if (r2 <= 10) return KIND_MYSTERY;
+        return static_cast<int>(lrand48() % 9);
+    }
+    ++specialsGiven;
+    return KIND_RAINBOW + static_cast<int>(lrand48() % 3);
+}
+
+void BubbleList::generateNextShot()
+{
+    if (playState > 1) return;
+    comboCounted = false;
+    currentShot = nextShot;
+    if (currentShot) {
+        currentShot->onReady();
+        currentShot->runAction(JumpTo::create(0.4f, launcherPosition, 50, 1));
+    }
+    int k = getRandomBubbleType();
+    if (k < 0 || k > 11) k = 0;
+    nextShot = shotPool[2 * k];
+    if (nextShot == currentShot) nextShot = shotPool[2 * k + 1];
+    if (!nextShot) return;
+    if (nextShot->getParent()) nextShot->removeFromParentAndCleanup(true);
+    nextShot->restoreKind();
+    nextShot->setRotation(0);
+    nextShot->setPosition(nextShotPosition);
+    nextShot->reset();
+    nextShot->onPrepare();
+    if (nextShot->getType() == KIND_RAINBOW)
+        nextShot->runAction(RepeatForever::create(Sequence::create({RotateBy::create(1, 180), RotateBy::create(1, 180)})));
+    addChild(nextShot, 7);
+    if (shooter) shooter->setLineColor(nextShot->getColor());
+}
+
+void BubbleList::menuSwapCallback(Ref* /*sender*/)
+{
+    if (playState != 1 || !currentShot || !nextShot || !(currentShot->getPosition() == launcherPosition)) return;
+    play(SOUND_CLICK);
+    nextShot->runAction(MoveTo::create(0.2f, launcherPosition));
+    currentShot->runAction(MoveTo::create(0.2f, nextShotPosition));
+    std::swap(currentShot, nextShot);
+}
+
+void BubbleList::menuFireCallback(Ref* /*sender*/)
+{
+    GameData* data = GameData::getInstance();
+    const int count = data->getFireNum();
+    if (count <= 0 || !currentShot || currentShot->getType() < 0 || currentShot->getType() > 8) return;
+    play(SOUND_FIRE_BURNING);
+    currentShot->changeType(KIND_FIRE);
+    data->setFireNum(count - 1);
+    if (fireLabel) fireLabel->setString(format(".", data->getFireNum()));
+    currentShot->runAction(RepeatForever::create(Sequence::create({RotateBy::create(1, 180), RotateBy::create(1, 180)})));
+}
+
+void BubbleList::menuWaveCallback(Ref* /*sender*/)
+{
+    GameData* data = GameData::getInstance();
+    const int count = data->getWaveNum();
+    if (count <= 0) return;
+    play(SOUND_CLICK);
+    risingFlag = true;
+    upWave();
+    data->setWaveNum(count - 1);
+    if (waveLabel) waveLabel->setString(format(".", data->getWaveNum()));
+}
+
+void BubbleList::upWave()
+{
+    runAction(Sequence::create({DelayTime::create(2.5f), CallFuncN::create([this](Node* n) { upCallback(n, 0); })}));
+}
+
+// --- motion and status ---------------------------------------------------------------------------
+
+void BubbleList::repeatSound(float& timer, int sound, float dt, bool condition)
+{
+    if (!condition) {
+        timer = 99;
+        return;
+    }
+    if (timer == 99) timer = 0;
+    if (timer == 0) play(sound);
+    timer += dt;
+    if (timer > 1) timer = 0;
+}
+
+void BubbleList::onManagedUpdate(float dt)
+{
+    if (!started) return;
+    if (playState == 2 || playState == 3) return;
+    BaseLayer::onManagedUpdate(dt);
+    if (playState == 0 && managedPosition.y >= lineExcess) {
+        playState = 1;
+        setBubbleVelocityY(boardSpeed);
+        showReadyText();
+        onPrepareShot();
+    }
+    updateBottomRow();
+    float y = 0;
+    if (lastRow >= 0) {
+        for (int c = 8; c >= 0; --c)
+            if (grid[lastRow][c]) {
+                y = static_cast<float>(static_cast<int>(grid[lastRow][c]->getPositionY()));
+                break;
+            }
+    }
+    bottomRowDepth = static_cast<int>((ceilingY - y) / rowPitch);
+    clearBubbleMarks();
+
+    if (currentShot) {
+        if (currentShot->getPositionY() > dangerLineY) collideTest(dt);
+        if (currentShot) currentShot->onUpdate(dt);
+    }
+    const bool fuse = currentShot && currentShot->getType() == KIND_BOMB && !currentShot->isOnShot();
+    const bool burning = currentShot && currentShot->getType() == KIND_FIRE && !currentShot->isOnShot();
+    repeatSound(fuseTimer, SOUND_FUSE_BURNING, dt, fuse);
+    repeatSound(fireTimer, SOUND_FIRE_BURNING, dt, burning);
+    onCheckGameStatus(dt);
+}
+
+void BubbleList::setBubbleVelocityY(float v)
+{
+    if (tipSprite) tipSprite->setVelocityY(v);
+    for (int r = 0; r <= lastRow; ++r)
+        for (int c = 0; c < boardrules::COLUMNS; ++c)
+            if (grid[r][c]) grid[r][c]->setVelocityY(v);
+    setVelocityY(v);
+}
+
+void BubbleList::updateBottomRow()
+{
+    while (lastRow >= 0) {
+        bool any = false;
+        for (int c = 0; c < boardrules::COLUMNS; ++c)
+            if (grid[lastRow][c] && !grid[lastRow][c]->isOnBurst()) any = true;
+        if (any) return;
+        --lastRow;
+    }
+}
+
+void BubbleList::onCheckGameStatus(float dt)
+{
+    if (playState != 1) return;
+    Bubble* lowest = nullptr;
+    for (int r = lastRow; r >= 0 && !lowest; --r)
+        for (int c = 0; c < boardrules::COLUMNS; ++c)
+            if (grid[r][c] && !grid[r][c]->isOnBurst()) {
+                lowest = grid[r][c];
+                break;
+            }
+    if (!lowest) {
+        setBubbleVelocityY(0);
+        const int last = lastRow >= 0 ? lastRow : mapRowCount;
+        for (int r = 0; r <= last && r < mapRowCount + SPARE_ROWS; ++r)
+            for (int c = 0; c < boardrules::COLUMNS; ++c)
+                if (grid[r][c]) return;
+        playState = 3;
+        removeShot();
+        return;
+    }
+    const float tipY = tipSprite ? tipSprite->getPositionY() : ceilingY;
+    if (!(lowest->getPositionY() >= midLineY && tipY >= ceilingY && lineExcess <= 0)) {
+        boardrules::MotionFlag flag = boardrules::MotionFlag::None;
+        if (risingFlag) flag = boardrules::MotionFlag::Rising;
+        else if (moveUpFlag) flag = boardrules::MotionFlag::MoveUp;
+        else if (moveDownFlag) flag = boardrules::MotionFlag::MoveDown;
+        boardSpeed = boardrules::speedFor(flag, bottomRowDepth);
+        setBubbleVelocityY(boardSpeed);
+    }
+    if (isListTouchCriticalLine(dt)) {
+        playState = 2;
+        setAccelerationY(0);
+        setBubbleVelocityY(0);
+        removeShot();
+        for (int n = lastRow; n >= 0; --n)
+            for (int c = 0; c < boardrules::COLUMNS; ++c)
+                if (Bubble* b = grid[n][c])
+                    b->runAction(Sequence::create({DelayTime::create(static_cast<float>(lastRow - n + 1) * 0.1f),
+                                                   CallFuncN::create([this](Node* node) { onCheckGameStatusCB1(node); })}));
+        runAction(Sequence::create({DelayTime::create(4), CallFunc::create([this] { onCheckGameStatusOver(); })}));
+    }
+}
+
+bool BubbleList::isListTouchCriticalLine(float dt)
+{
+    bool first = true;
+    for (int r = lastRow; r >= 0; --r) {
+        for (int c = 0; c < boardrules::COLUMNS; ++c) {
+            Bubble* b = grid[r][c];
+            if (!b || b->isOnBurst()) continue;
+            const float bottom = b->getPositionY() - bubbleSize / 2;
+            if (!b->getIsActionRunning() && bottom < dangerLineY) return true;
+            if (first) {
+                repeatSound(alarmTimer, SOUND_ALARM, dt, !b->getIsActionRunning() && bottom < dangerLineY + bubbleSize);
+                first = false;
+            }
+        }
+    }
+    if (first) alarmTimer = 99;
+    return false;
+}
+
+void BubbleList::gameWin(const Vec2& position)
+{
+    GameData* data = GameData::getInstance();
+    data->setScore(level, totalScore);
+    if (data->getHighScore(level) < totalScore) data->setHighScore(level, totalScore);
+    data->setGoldNum(data->getGoldNum() + totalScore / 2000);
+    if (progressBar) progressBar->setPercentage(100);
+    Sprite* key = Sprite::create("Bubble/Bubble_Key.png");
+    key->setPosition(position);
+    addChild(key, 7);
+    key->runAction(Sequence::create({Spawn::create({ScaleTo::create(1, 2), RotateTo::create(1.5f, 180), FadeOut::create(1.5f)}),
+                                     DelayTime::create(1), CallFunc::create([this] { showWinLayer(); })}));
+    if (ParticleSystem* stars = makeEffect("particle/keyExplosion.plist", "particle/stars2.png")) {
+        stars->setPosition(position);
+        addChild(stars, 7);
+    }
+}
+
+void BubbleList::showWinLayer()
+{
+    play(SOUND_WIN);
+    if (getChildByTag(TAG_RESULT_POPUP)) return;
+    if (BubbleLayerPlayWin* popup = BubbleLayerPlayWin::createWin(targetScore)) {
+        popup->setPosition(visibleOrigin + Vec2(visibleSize.width / 2, visibleSize.height / 2));
+        addChild(popup, 20, TAG_RESULT_POPUP);
+    }
+}
+
+void BubbleList::showDie(Node* skull)
+{
+    if (skull) {
+        skull->retain();
+        skull->autorelease();
+        skull->removeFromParent();
+    }
+    // A level freed meanwhile, or already lost at the danger line, stays as it is.
+    if (playState != 1) return;
+    playState = 2;
+    setAccelerationY(0);
+    setBubbleVelocityY(0);
+    removeShot();
+    for (int n = lastRow; n >= 0; --n)
+        for (int c = 0; c < boardrules::COLUMNS; ++c)
+            if (Bubble* b = grid[n][c])
+                b->runAction(Sequence::create({DelayTime::create(static_cast<float>(lastRow - n + 1) * 0.1f),
+                                               CallFuncN::create([this](Node* node) { onCheckGameStatusCB1(node); })}));
+    runAction(Sequence::create({DelayTime::create(4), CallFunc::create([this] { onCheckGameStatusOver(); })}));
+}
+
+void BubbleList::onCheckGameStatusCB1(Node* node)
+{
+    auto* b = dynamic_cast<Bubble*>(node);
+    if (!b) return;
+    const double r = static_cast<double>(lrand48()) / 2147483648.0;
+    b->setAccelerationY(static_cast<float>(-400 + 50 * r));
+    b->setStatus(2);
+}
+
+void BubbleList::onCheckGameStatusOver()
+{
+    play(SOUND_LOSE);
+    if (getChildByTag(TAG_RESULT_POPUP)) return;
+    if (BubbleLayerPlayFail* popup = BubbleLayerPlayFail::createFail(progressPercent)) {
+        popup->setPosition(visibleOrigin + Vec2(visibleSize.width / 2, visibleSize.height / 2));
+        addChild(popup, 20, TAG_RESULT_POPUP);
+    }
+}
+
+void BubbleList::upShangShen()
+{
+    runAction(Sequence::create({DelayTime::create(0.35f), CallFuncN::create([this](Node* n) { upCallback(n, 0); })}));
+}
+
+void BubbleList::upShangShen1()
+{
+    runAction(Sequence::create({DelayTime::create(0.5f), CallFuncN::create([this](Node* n) { upCallback(n, 0); })}));
+}
+
+void BubbleList::upCallback(Node* /*node*/, int /*unused*/) { risingFlag = false; }
+
+void BubbleList::setRomveUp()
+{
+    play(SOUND_QUICK_MOVE);
+    moveUpFlag = true;
+    RomveUp();
+}
+
+void BubbleList::RomveUp()
+{
+    runAction(Sequence::create({DelayTime::create(1), CallFunc::create([this] { romveUpCallback(); })}));
+}
+
+void BubbleList::romveUpCallback() { moveUpFlag = false; }
+
+void BubbleList::RomveDown()
+{
+    play(SOUND_QUICK_MOVE);
+    moveDownFlag = true;
+    RomveDownSeelp();
+}
+
+void BubbleList::RomveDownSeelp()
+{
+    runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([this] { romveDownCallback(); })}));
+}
+
+void BubbleList::romveDownCallback() { moveDownFlag = false; }

@@ -1,0 +1,265 @@
+// The board of one level: the grid of bubbles, the pool of shots, the launcher, the widgets of
+// the playing screen and the play state, and every rule of play from the first shot to the
+// result popup. The game scene owns one board for the life of the scene and drives it once a
+// frame (onManagedUpdate) and with touches.
+#pragma once
+
+#include "app/BaseLayer.h"
+#include "board/Bubble.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+class ProgressTimer;
+class Sprite;
+} // namespace engine
+class BubbleMap;
+class PraiseText;
+class Shooter;
+class Shot;
+class TipSprite;
+
+class BubbleList final : public BaseLayer {
+public:
+    static constexpr int POOL_SIZE = 24;
+    static constexpr int SPARE_ROWS = 20;
+    // Tags of the board's children that other screens look for.
+    static constexpr int TAG_PLAY_MENU = 1055;
+    static constexpr int TAG_PAUSE_POPUP = 3003;
+    static constexpr int TAG_RESULT_POPUP = 3007;
+    static constexpr int TAG_SHOP = 3006;
+    static constexpr int TAG_LOAD_ERROR = 3020;
+    static constexpr int TAG_ITEMS_MENU = 3021;
+
+    static BubbleList* create(int startMode);
+    bool init(int startMode);
+    using BaseLayer::init;
+    ~BubbleList() override;
+
+    // Fills the grid from a level map; false (nothing done) when the map is not 9 wide.
+    bool load(BubbleMap* map);
+    // Makes the bubble of the right class, links it and stores it; the caller adds it.
+    Bubble* createBubble(int row, int col, int kind);
+    void initShots();
+    void removeBubble(Bubble* bubble);
+    void clearBubbleMarks();
+    int getActiveTopRow() const { return 0; }
+    int getActiveBottomRow() const { return mapRowCount; }
+    void showReadyText();
+    void showGo();
+
+    virtual bool getGameWin() const { return gameWinFlag; }
+    virtual void setGameWin(bool v) { gameWinFlag = v; }
+    virtual bool getGameFail() const { return gameFailFlag; }
+    virtual void setGameFail(bool v) { gameFailFlag = v; }
+    virtual bool getGamePause() const { return gamePauseFlag; }
+    virtual void setGamePause(bool v) { gamePauseFlag = v; }
+
+    // --- aiming and flight ---------------------------------------------------------------------
+    float setArrowLineAngle(const engine::Vec2& p);
+    bool touchBegan(const engine::Vec2& p);
+    void touchMoved(const engine::Vec2& p);
+    void touchEnded(const engine::Vec2& p);
+    // A touch the system took back: forgets it, fires nothing.
+    void touchCancelled(const engine::Vec2& p);
+    void removeShot();
+    void onPrepareShot();
+
+    // --- collision and landing -----------------------------------------------------------------
+    void collideTest(float dt);
+    bool computeCollisionResult(float x, float y);
+    float collisionTest(float x, float y, float bx, float by, float tolerance) const;
+    int collisionAction(Bubble* hit, float x, float y);
+    Bubble* changeShotToBubbleOnList(float x, float y, int row, int col);
+    void changeShotToBubbleOnList_CallBack(engine::Node* bubble);
+
+    // --- blasts and lasers ---------------------------------------------------------------------
+    void onBombExplored(Bubble* origin);
+    void onFireExplored(Bubble* origin);
+    void onBombExploredCallback(engine::Node* origin, const BubbleVector& collected);
+    void onLightBubbleExplored(Bubble* laser);
+    void onLightBubbleExplored_Callback(engine::Node* node, const BubbleVector& collected);
+    void showLightFlame(Bubble* laser, int unused);
+    void removeLightFlame() {}
+
+    // --- scoring -------------------------------------------------------------------------------
+    void addScoreText(float x, float y, int score);
+    void addScore(int score);
+    void showCombo(const engine::Vec2& position);
+    void showScoreAppraiseText(float x, float y, int n);
+    void addCoin(Bubble* bubble);
+    void addDoubleCoin(Bubble* bubble);
+    void addBubbleDestroyedEffect(Bubble* bubble);
+
+    // --- next shot and items -------------------------------------------------------------------
+    int getRandomBubbleType();
+    void generateNextShot();
+    void menuSwapCallback(engine::Ref* sender);
+    void menuFireCallback(engine::Ref* sender);
+    void menuWaveCallback(engine::Ref* sender);
+    void upWave();
+
+    // --- motion and status ---------------------------------------------------------------------
+    void onManagedUpdate(float dt) override;
+    void setBubbleVelocityY(float v);
+    void updateBottomRow();
+    void onCheckGameStatus(float dt);
+    bool isListTouchCriticalLine(float dt);
+    void gameWin(const engine::Vec2& position);
+    void showWinLayer();
+    void showDie(engine::Node* skull);
+    void onCheckGameStatusCB1(engine::Node* bubble);
+    void onCheckGameStatusOver();
+    void upShangShen();
+    void upShangShen1();
+    void upCallback(engine::Node* node, int unused);
+    void setRomveUp();
+    void RomveUp();
+    void romveUpCallback();
+    void RomveDown();
+    void RomveDownSeelp();
+    void romveDownCallback();
+
+    // --- state for the game scene, the scenario runner and tests -------------------------------
+    int getPlayState() const { return playState; }
+    void setPlayState(int s) { playState = s; }
+    int getTotalScore() const { return totalScore; }
+    int getTargetScore() const { return targetScore; }
+    int getComboCount() const { return comboCount; }
+    bool getComboCounted() const { return comboCounted; }
+    void setComboCounted(bool v) { comboCounted = v; }
+    void setComboCount(int v) { comboCount = v; }
+    int getProgressPercent() const { return progressPercent; }
+    int getSpecialsGiven() const { return specialsGiven; }
+    int getLastRow() const { return lastRow; }
+    int getMapRowCount() const { return mapRowCount; }
+    int getLevel() const { return level; }
+    float getBoardSpeed() const { return boardSpeed; }
+    float getBubbleSize() const { return bubbleSize; }
+    float getRowPitch() const { return rowPitch; }
+    float getGridLeftX() const { return gridLeftX; }
+    float getCeilingY() const { return ceilingY; }
+    float getDangerLineY() const { return dangerLineY; }
+    float getMidLineY() const { return midLineY; }
+    float getLineExcess() const { return lineExcess; }
+    int getBottomRowDepth() const { return bottomRowDepth; }
+    bool getRisingFlag() const { return risingFlag; }
+    void setRisingFlag(bool v) { risingFlag = v; }
+    bool getMoveUpFlag() const { return moveUpFlag; }
+    bool getMoveDownFlag() const { return moveDownFlag; }
+    bool getBlastMuted() const { return blastMuted; }
+    void setBlastMuted(bool v) { blastMuted = v; }
+    bool getSteelStopped() const { return steelStopped; }
+    float getAlarmTimer() const { return alarmTimer; }
+    Bubble* getBubble(int row, int col) const;
+    int getGridRows() const { return mapRowCount + SPARE_ROWS; }
+    Shot* getCurrentShot() const { return currentShot; }
+    Shot* getNextShot() const { return nextShot; }
+    Shot* getPoolShot(int index) const { return shotPool ? shotPool[index] : nullptr; }
+    Shooter* getShooter() const { return shooter; }
+    TipSprite* getTipSprite() const { return tipSprite; }
+    Bubble* getHitBubble() const { return hitBubble; }
+    float getHitOverlap() const { return hitOverlap; }
+    engine::Vec2 getLauncherPosition() const { return launcherPosition; }
+    engine::Vec2 getNextShotPosition() const { return nextShotPosition; }
+    engine::Vec2 getAimDirection() const { return aimDirection; }
+    engine::Vec2 getCoinTarget() const { return coinTarget; }
+    int getStarsLit() const { return starsLit; }
+    // The reason the level could not be built, empty when it was.
+    const std::string& getLoadError() const { return loadError; }
+    engine::Node* getItemButton(int which) const; // 0 wave, 1 fire, 2 swap
+    engine::Label* getScoreLabel() const { return scoreLabel; }
+    engine::Label* getGoldLabel() const { return goldLabel; }
+    engine::Label* getFireLabel() const { return fireLabel; }
+    engine::Label* getWaveLabel() const { return waveLabel; }
+    PraiseText* getPendingPraise() const { return pendingPraise; }
+
+    // Kinds the deal hands out before it draws at random again (scenarios and tests). Consumed
+    // by the next boards built; the rainbow, bomb and steel kinds count as specials dealt.
+    static void setScriptedShots(const std::vector<int>& kinds);
+
+private:
+    BubbleList() = default;
+    void buildWidgets();
+    void showLoadError(const std::string& message);
+    void lightStars(int band);
+    void forgetCurrentShot();
+    Bubble* placeholderAtCeiling(int col, float x, float y);
+    int landingTarget(Bubble* hit, float x, float y, int& row, int& col);
+    void playLandingSound(int kind);
+    void repeatSound(float& timer, int sound, float dt, bool condition);
+    BubbleVector collectBlast(Bubble* origin);
+    void applyCaughtEffects(Bubble* b);
+    void countComboOnce(const engine::Vec2& at);
+    engine::Vec2 boardPosition() const { return getPosition(); }
+
+    engine::Label* scoreLabel = nullptr;
+    engine::Label* goldLabel = nullptr;
+    engine::Label* levelLabel = nullptr;
+    engine::Label* waveLabel = nullptr;
+    engine::Label* fireLabel = nullptr;
+    bool gameWinFlag = false, gameFailFlag = false, gamePauseFlag = false;
+    int specialsGiven = 0;       // rainbow, bomb and steel shots dealt in this level
+    int comboCount = 0;          // consecutive scoring shots
+    bool comboCounted = false;   // the current shot has counted for the combo
+    bool blastMuted = false;     // bursts make no sound during a bomb or fire blast
+    Bubble*** grid = nullptr;    // mapRowCount + 20 rows of 9 cells; owned arrays, bubbles are children
+    Shooter* shooter = nullptr;
+    bool risingFlag = false, moveUpFlag = false, moveDownFlag = false;
+    engine::ProgressTimer* scoreBar = nullptr;
+    engine::ProgressTimer* progressBar = nullptr;
+    engine::Sprite* oneStar = nullptr;
+    int progressPercent = 0;
+    engine::Sprite* twoStars[2] = {nullptr, nullptr};
+    engine::Sprite* threeStars[3] = {nullptr, nullptr, nullptr};
+    int mapRowCount = 0;
+    float bubbleSize = 47;       // S: diameter and column pitch
+    float gridLeftX = 38.5f;     // x of column 0 on even rows
+    int bottomRowDepth = 0;      // whole row pitches between the ceiling and the lowest row
+    int lastRow = -1;            // lowest row that may hold a bubble; -1 when none
+    int totalScore = 0;
+    int level = 1;
+    int targetScore = 21000;
+    PraiseText* readyText = nullptr;
+    PraiseText* goText = nullptr;
+    PraiseText* praiseExcellent = nullptr;
+    PraiseText* praiseGreat = nullptr;
+    PraiseText* praiseNice = nullptr;
+    PraiseText* praiseGood = nullptr;
+    PraiseText* pendingPraise = nullptr;
+    int playState = 0;           // 0 starting, 1 playing, 2 lost, 3 won
+    TipSprite* tipSprite = nullptr;
+    engine::Vec2 coinTarget;
+    float rowPitch = 41;
+    float midLineY = 0;
+    float ceilingY = 658;
+    float dangerLineY = 0;
+    float boardSpeed = -9.5f;    // units per second, positive up
+    int startMode = 0;
+    Shot** shotPool = nullptr;   // 24 retained shots
+    Shot* currentShot = nullptr;
+    Shot* nextShot = nullptr;
+    engine::Vec2 nextShotPosition;
+    engine::Vec2 launcherPosition;
+    float hitOverlap = 0;
+    Bubble* hitBubble = nullptr;
+    engine::Vec2 aimDirection;
+    engine::Sprite* dangerLine = nullptr;
+    engine::Sprite* dangerLineLeft = nullptr;
+    engine::Sprite* dangerLineRight = nullptr;
+    float lineExcess = 0;
+    float alarmTimer = 99, fuseTimer = 99, fireTimer = 99; // seconds; 99 idle
+    bool steelCounted = false, steelStopped = false;
+
+    // Not part of the play state: what the screen and the runner need besides.
+    engine::Node* waveButton = nullptr;
+    engine::Node* fireButton = nullptr;
+    engine::Node* swapButton = nullptr;
+    int starsLit = 0;            // highest star group lit on the star bar
+    std::string loadError;
+    bool started = false;        // the map was loaded and the widgets built
+    static std::deque<int> scriptedShots;
+};

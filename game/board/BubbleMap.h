@@ -1,0 +1,38 @@
+// A level's starting layout: the tile layer "Layer" of the level's TMX file read into a table of
+// bubble kinds (-1 for an empty cell). A file that is missing, malformed, not 9 wide or holding a
+// code no level may hold (the two-colour kind, codes past the key) is refused with a one-line
+// reason naming the file.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <string>
+
+class BubbleMap final : public engine::Ref {
+public:
+    // The map of "Bubble/<level>.tmx" (or of the file set by setLevelFileOverride), autoreleased;
+    // null when the file cannot be used, with the reason in getLastError().
+    static BubbleMap* creatMap(int level);
+    // The map of any TMX file.
+    static BubbleMap* creatMapFromFile(const std::string& path, std::string* error);
+    // Plays this file instead of the level's own (empty: the level's own). Scenarios use it.
+    static void setLevelFileOverride(const std::string& path);
+    static const std::string& getLastError();
+    static std::string levelFileName(int level);
+
+    bool init(int level);
+    bool initWithFile(const std::string& path, std::string* error);
+    ~BubbleMap() override;
+
+    virtual int getRowCount() const { return rowCount; }
+    virtual int getColCount() const { return colCount; }
+    // A kind code or -1; callers stay inside rowCount x colCount.
+    int getBubble(int row, int col) const { return cells[row][col]; }
+
+private:
+    BubbleMap() = default;
+
+    int rowCount = 0;
+    int colCount = 0;
+    int** cells = nullptr; // rowCount rows of colCount codes, owned
+};

@@ -1,0 +1,43 @@
+// The dye grid bubble and its picture.
+#include "board/DyeBubble.h"
+
+#include "board/BubbleColorful.h"
+#include "board/BubbleKind.h"
+#include "engine/sprites/Sprite.h"
+
+#include <new>
+
+using namespace engine;
+
+DyeBubble* DyeBubble::createColorBubble(int row, int col, float size, int kind, BubbleList* board)
+{
+    auto* b = new (std::nothrow) DyeBubble();
+    if (b && b->init(row, col, size, kind, board)) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
+}
+
+bool DyeBubble::init(int row, int col, float size, int kind, BubbleList* board)
+{
+    if (!Bubble::init(row, col, size, kind, board)) return false;
+    targetColour = bubblekind::targetColour(kind);
+    if (targetColour < 0) targetColour = 0;
+    const std::string path = bubblekind::gridPicture(kind);
+    if (!path.empty()) picture = BubbleColorful::addPicture(this, path);
+    return true;
+}
+
+void DyeBubble::changeType(int kind)
+{
+    setType(kind);
+    const bool known = bubblekind::isPlainColour(kind) || (kind >= KIND_DYE_BLUE && kind <= KIND_DYE_YELLOW);
+    if (known && picture) picture->setTexture(bubblekind::gridPicture(kind));
+}
+
+void DyeBubble::setBubbleEf(bool visible)
+{
+    if (Node* ef = getChildByName("bubbleEf")) ef->setVisible(visible);
+}

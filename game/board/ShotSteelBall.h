@@ -1,0 +1,14 @@
+// The steel ball: it never lands; it bursts what it touches on its way up until its run ends.
+#pragma once
+
+#include "board/Shot.h"
+
+class ShotSteelBall final : public Shot {
+public:
+    static ShotSteelBall* createShot(float x, float y, float size);
+    bool init(float x, float y, float size);
+    using Shot::init;
+
+private:
+    ShotSteelBall() = default;
+};

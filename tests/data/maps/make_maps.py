@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+"""Writes the small board fixtures of this folder. Each map is rows of 9 kind codes
+(-1 empty) written as a TMX file in the level contract (layer "Layer", first id 1)."""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+E = -1
+KEY, BOMB, STONE, IRON, DIAMOND, COIN, BOX, SHADOW = 39, 10, 16, 22, 23, 17, 18, 15
+LL, LR, SPLIT_BLUE, DYE_RED, DEATH, RISE, FALL, MYSTERY = 12, 13, 24, 36, 21, 19, 20, 7
+
+MAPS = {
+    # the key alone below a ceiling row: a straight shot frees it
+    "key_direct": [[0, 1, 2, 3, 4, 5, 6, 0, 1], [E, E, E, E, KEY, E, E, E, E]],
+    # two reds on the ceiling row: a red landing below them makes a group of three
+    "red_pair": [[2, 2, 2, 0, 0, 2, 2, 2, KEY]],
+    # two blues hanging from two reds only; a red landing at (1, 4) bursts the reds and drops them
+    "drop": [[2, 2, 2, 0, 0, 2, 2, 2, KEY], [E, E, E, 1, E, E, E, E, E], [E, E, E, 1, E, E, E, E, E]],
+    # the same, with one more blue that ties them to a yellow of the ceiling row
+    "drop_hold": [[2, 2, 2, 0, 0, 2, 2, 2, KEY], [E, E, 1, 1, E, E, E, E, E], [E, E, E, 1, E, E, E, E, E]],
+    # ten rows with no key: it scrolls into place and creeps to the danger line
+    "tall": [[(r + c) % 3 for c in range(9)] for r in range(10)],
+    # a coin in the way of a straight shot, then a red pair above
+    "coin": [[2, 2, 2, 0, 0, 2, 2, 2, KEY], [E, E, E, E, E, E, E, E, E], [E, E, E, E, E, E, E, E, E], [E, E, E, E, COIN, E, E, E, E]],
+    # a bomb in row 4, column 0, with walls and bubbles around it
+    "bomb": [[1, 2, 1, 2, 1, 2, 1, 2, KEY], [1, 2, 1, 2, 1, 2, 1, 2, 1], [1, 2, STONE, 2, 1, 2, 1, 2, 1],
+             [1, IRON, 1, 2, 1, 2, 1, 2, 1], [BOMB, 2, DIAMOND, 2, 1, 2, 1, 2, 1], [1, 2, 1, 2, 1, 2, 1, 2, 1],
+             [1, 2, 1, 2, 1, 2, 1, 2, 1]],
+    # a right laser in column 6 of row 2 with an iron wall in column 7 of its own row
+    "laser": [[1, 2, 1, 2, 1, 2, 1, 2, KEY], [1, 2, 1, 2, 1, 2, 1, 2, 1], [1, 2, 1, 2, 1, 2, LR, IRON, 1],
+              [1, 2, 1, 2, 1, 2, 1, 2, 1], [E, E, E, E, E, E, 3, 3, 3]],
+    # a split-blue bubble with two red neighbours, reached by a red shot from below
+    "split": [[2, 2, 2, 0, SPLIT_BLUE, 0, 2, 2, KEY]],
+    # a death wall reached by a straight shot
+    "death": [[1, 2, 1, 2, 1, 2, 1, 2, KEY]] + [[1, 2, 1, 2, 1, 2, 1, 2, 1]] * 4 + [[1, 2, 1, DEATH, DEATH, 2, 1, 2, 1]],
+    # a shadow in the way of a straight shot
+    "shadow": [[2, 2, 2, 2, 2, 2, 2, 2, KEY], [E, E, E, E, E, E, E, E, E], [E, E, E, E, E, E, E, E, E], [E, E, E, E, SHADOW, E, E, E, E]],
+    # a full board with a block of yellows at the bottom: one yellow shot removes ten or more
+    "praise": [[0, 0, 1, 1, 3, 3, 4, 4, KEY], [4, 0, 0, 1, 1, 3, 3, 4, 4], [5, 5, 6, 6, 0, 0, 1, 1, 3],
+               [3, 5, 6, 2, 2, 2, 2, 1, 0], [0, 1, 2, 2, 2, 2, 2, 1, 0], [E, E, 3, 2, 2, 2, 4, E, E]],
+    # refused: the two-colour kind in a level, an unknown code, the wrong width
+    "bad_two_colour": [[0, 8, 0, 0, 0, 0, 0, 0, 0]],
+    "bad_unknown": [[0, 0, 0, 44, 0, 0, 0, 0, 0]],
+    "bad_width": [[0, 0, 0, 0, 0, 0, 0, 0]],
+}
+
+TEMPLATE = """<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="{w}" height="{h}" tilewidth="47" tileheight="47" infinite="0">
+ <tileset firstgid="1" name="bubbles" tilewidth="47" tileheight="47" tilecount="45" columns="9"/>
+ <layer id="1" name="Layer" width="{w}" height="{h}">
+  <data encoding="csv">
+{data}
+</data>
+ </layer>
+</map>
+"""
+
+for name, rows in MAPS.items():
+    w = len(rows[0])
+    data = ",\n".join(",".join(str(k + 1) if k >= 0 else "0" for k in row) for row in rows)
+    with open(os.path.join(HERE, name + ".tmx"), "w") as f:
+        f.write(TEMPLATE.format(w=w, h=len(rows), data=data))

@@ -1,0 +1,130 @@
+// orbvolley-sim: the scenario checks (unknown keys, wrong types, impossible values give exit
+// status 2 and one line), the report's keys, determinism, and the sample scenarios.
+#include "ScenarioRunner.h"
+
+#include <json/reader.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the real program on a scenario text.
+RunResult runSim(const std::string& scenario)
+{
+    // Tests run in parallel processes: each keeps its own files.
+    const std::string dir = std::string(ORBVOLLEY_TEST_OUTPUT) + "/scenarios-" + std::to_string(::getpid());
+    std::system(("mkdir -p " + dir).c_str());
+    const std::string path = dir + "/scenario_case.json";
+    std::ofstream(path) << scenario;
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + ORBVOLLEY_SIM + " " + path + " 2>" + dir + "/scenario_err.txt";
+    RunResult r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (pipe && fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
+    const int raw = pipe ? pclose(pipe) : -1;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream errIn(dir + "/scenario_err.txt");
+    std::getline(errIn, r.err);
+    return r;
+}
+
+Json::Value parse(const std::string& text)
+{
+    Json::Value v;
+    std::istringstream in(text);
+    Json::CharReaderBuilder b;
+    std::string errs;
+    EXPECT_TRUE(Json::parseFromStream(b, in, &v, &errs)) << errs;
+    return v;
+}
+
+Json::Value runFile(const std::string& name)
+{
+    ScenarioRunner runner;
+    std::string error;
+    EXPECT_TRUE(runner.loadFile(std::string(ORBVOLLEY_SCENARIOS) + "/" + name, &error)) << error;
+    EXPECT_TRUE(runner.run(&error)) << error;
+    return runner.getReport();
+}
+
+} // namespace
+
+TEST(ScenarioTest, MalformedScenariosExitTwoWithOneLine)
+{
+    const struct { const char* scenario; const char* reason; } cases[] = {
+        {"[1, 2]", "a scenario is a JSON object"},
+        {"{\"levl\": 1}", "unknown key \"levl\""},
+        {"{\"level\": \"one\"}", "\"level\" must be a whole number"},
+        {"{\"level\": 81}", "1 to 80"},
+        {"{\"window\": [480]}", "\"window\""},
+        {"{\"window\": [20, 720]}", "64 to 8192"},
+        {"{\"save\": {\"GOLD\": \"lots\"}}", "\"GOLD\" must be a whole number or a bool"},
+        {"{\"shots\": [0, 12]}", "\"shots\"[1]"},
+        {"{\"actions\": [{\"jump\": 3}]}", "unknown action \"jump\""},
+        {"{\"actions\": [{\"until\": \"forever\"}]}", "\"until\" must be one of"},
+        {"{\"actions\": [{\"until\": \"won\", \"max\": 0}]}", "\"max\""},
+        {"{\"actions\": [{\"touch\": \"began\", \"x\": 1}]}", "\"y\" must be a number"},
+        {"{\"actions\": [{\"frames\": 3, \"extra\": 1}]}", "unknown key \"extra\""},
+        {"{\"actions\": [{\"button\": \"jump\"}]}", "\"button\""},
+        {"{\"actions\": [{\"key\": \"home\"}]}", "\"key\" must be \"back\""},
+        {"{\"seed\": 1.5}", "\"seed\""},
+        {"{\"level\": 1,", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = runSim(c.scenario);
+        EXPECT_EQ(r.status, 2) << c.scenario;
+        EXPECT_TRUE(r.out.empty()) << c.scenario;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.scenario << " -> " << r.err;
+    }
+}
+
+TEST(ScenarioTest, ReportHasEveryKeyAndIsDeterministic)
+{
+    const RunResult first = runSim(R"({"level": 2, "seed": 5, "actions": [{"until": "playing"}, {"until": "settled"},
+        {"shoot": [180, 600]}, {"report": "one"}, {"frames": 20}]})");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const RunResult second = runSim(R"({"level": 2, "seed": 5, "actions": [{"until": "playing"}, {"until": "settled"},
+        {"shoot": [180, 600]}, {"report": "one"}, {"frames": 20}]})");
+    EXPECT_EQ(first.out, second.out);
+    const Json::Value r = parse(first.out);
+    for (const char* key : {"frame", "playState", "totalScore", "targetScore", "comboCount", "progressPercent", "stars",
+                            "specialsGiven", "lastRow", "boardY", "boardSpeed", "grid", "currentShot", "nextShot", "popup",
+                            "sounds", "save", "reports"})
+        EXPECT_TRUE(r.isMember(key)) << key;
+    EXPECT_EQ(r["targetScore"].asInt(), 24000);
+    EXPECT_EQ(r["grid"].size(), static_cast<unsigned>(r["lastRow"].asInt() + 1));
+    for (const Json::Value& row : r["grid"]) EXPECT_EQ(row.size(), 9u);
+    ASSERT_EQ(r["reports"].size(), 1u);
+    EXPECT_EQ(r["reports"][0]["name"].asString(), "one");
+    ASSERT_FALSE(r["sounds"].empty());
+    for (const Json::Value& sound : r["sounds"]) EXPECT_EQ(sound.asString().rfind("SOUND_", 0), 0u) << sound.asString();
+}
+
+TEST(ScenarioTest, SampleScenarios)
+{
+    const Json::Value play = runFile("level1_first_shots.json");
+    EXPECT_EQ(play["reports"][1]["popup"].asString(), "pause");
+    EXPECT_TRUE(play["popup"].isNull()); // the back key closed it again
+    EXPECT_EQ(play["save"]["FIRE_NUM"].asInt(), 1);
+    EXPECT_EQ(play["playState"].asInt(), 1);
+
+    const Json::Value win = runFile("key_win.json");
+    EXPECT_EQ(win["playState"].asInt(), 3);
+    EXPECT_EQ(win["popup"].asString(), "win");
+    EXPECT_EQ(win["save"]["UNLOCK_LEVEL"].asInt(), 2);
+}

@@ -1,0 +1,482 @@
+// Playing a scenario on the real game scene, headless.
+#include "ScenarioRunner.h"
+
+#include "app/GameMain.h"
+#include "app/MainGame.h"
+#include "board/BoardRules.h"
+#include "board/BubbleList.h"
+#include "board/BubbleMap.h"
+#include "board/Shot.h"
+#include "dialogs/BubbleLayerPlayFail.h"
+#include "dialogs/BubbleLayerPlayMenu.h"
+#include "dialogs/BubbleLayerPlayPopup.h"
+#include "dialogs/BubbleLayerPlayWin.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/MenuItem.h"
+#include "services/GameData.h"
+#include "services/GameSoundMapping.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kDefaultUntilLimit = 600;
+
+const std::set<std::string> kTopKeys = {"level", "map", "seed", "window", "save", "shots", "actions"};
+const std::set<std::string> kUntil = {"playing", "settled", "won", "lost", "popup"};
+const std::set<std::string> kPhases = {"began", "moved", "ended", "cancelled"};
+const std::set<std::string> kButtons = {"swap", "fire", "wave", "pause", "resume", "restart", "next", "back", "shop"};
+
+bool fail(std::string* error, const std::string& why)
+{
+    if (error) *error = why;
+    return false;
+}
+
+bool isWholeNumber(const Json::Value& v) { return v.isInt() || (v.isUInt() && v.asUInt() <= 0x7fffffffu); }
+
+double round2(double v) { return std::round(v * 100) / 100; }
+
+} // namespace
+
+bool ScenarioRunner::loadFile(const std::string& path, std::string* error)
+{
+    std::ifstream in(path);
+    if (!in) return fail(error, path + ": cannot be opened");
+    Json::CharReaderBuilder builder;
+    builder["strictRoot"] = true;
+    builder["rejectDupKeys"] = true;
+    Json::Value root;
+    std::string errs;
+    if (!Json::parseFromStream(builder, in, &root, &errs)) {
+        std::string first = errs.substr(0, errs.find('\n'));
+        return fail(error, path + ": not valid JSON: " + first);
+    }
+    const size_t slash = path.find_last_of('/');
+    if (baseDir.empty()) baseDir = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::string why;
+    if (!load(root, &why)) return fail(error, path + ": " + why);
+    return true;
+}
+
+bool ScenarioRunner::load(const Json::Value& s, std::string* error)
+{
+    if (!s.isObject()) return fail(error, "a scenario is a JSON object");
+    for (const std::string& key : s.getMemberNames())
+        if (!kTopKeys.count(key)) return fail(error, "unknown key \"" + key + "\"");
+    if (s.isMember("level")) {
+        if (!isWholeNumber(s["level"])) return fail(error, "\"level\" must be a whole number");
+        level = s["level"].asInt();
+        if (level < 1 || level > 80) return fail(error, "\"level\" must lie in 1 to 80");
+    }
+    if (s.isMember("map")) {
+        if (!s["map"].isString() || s["map"].asString().empty()) return fail(error, "\"map\" must be a file name");
+        mapPath = s["map"].asString();
+    }
+    if (s.isMember("seed")) {
+        if (!s["seed"].isIntegral()) return fail(error, "\"seed\" must be a whole number");
+        seed = static_cast<long>(s["seed"].asInt64());
+    }
+    if (s.isMember("window")) {
+        const Json::Value& w = s["window"];
+        if (!w.isArray() || w.size() != 2 || !isWholeNumber(w[0]) || !isWholeNumber(w[1]))
+            return fail(error, "\"window\" must be [width, height] in whole pixels");
+        windowW = w[0].asInt();
+        windowH = w[1].asInt();
+        if (windowW < 64 || windowH < 64 || windowW > 8192 || windowH > 8192)
+            return fail(error, "\"window\" sizes must lie in 64 to 8192");
+        if (static_cast<double>(windowH) / windowW < 1.0)
+            return fail(error, "\"window\" must be portrait (at least as high as wide)");
+    }
+    if (s.isMember("save")) {
+        const Json::Value& save = s["save"];
+        if (!save.isObject()) return fail(error, "\"save\" must be an object of keys and values");
+        for (const std::string& key : save.getMemberNames()) {
+            const Json::Value& v = save[key];
+            if (!v.isBool() && !isWholeNumber(v)) return fail(error, "\"save\": \"" + key + "\" must be a whole number or a bool");
+            saveEntries.emplace_back(key, v);
+        }
+    }
+    if (s.isMember("shots")) {
+        const Json::Value& list = s["shots"];
+        if (!list.isArray()) return fail(error, "\"shots\" must be an array of kinds");
+        for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+            if (!isWholeNumber(list[i]) || list[i].asInt() < 0 || list[i].asInt() > 11)
+                return fail(error, "\"shots\"[" + std::to_string(i) + "] must be a shot kind 0 to 11");
+            shots.push_back(list[i].asInt());
+        }
+    }
+    if (s.isMember("actions")) {
+        const Json::Value& list = s["actions"];
+        if (!list.isArray()) return fail(error, "\"actions\" must be an array");
+        for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+            if (!parseAction(list[i], i, error)) return false;
+    }
+    return true;
+}
+
+bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string* error)
+{
+    const std::string at = "actions[" + std::to_string(index) + "]: ";
+    if (!a.isObject()) return fail(error, at + "an action is an object");
+    Action act;
+    auto only = [&](std::initializer_list<const char*> allowed) -> bool {
+        for (const std::string& key : a.getMemberNames()) {
+            bool ok = false;
+            for (const char* k : allowed) ok = ok || key == k;
+            if (!ok) return fail(error, at + "unknown key \"" + key + "\"");
+        }
+        return true;
+    };
+    auto number = [&](const char* key, float& out) -> bool {
+        if (!a.isMember(key) || !a[key].isNumeric()) return fail(error, at + "\"" + key + "\" must be a number");
+        out = a[key].asFloat();
+        return true;
+    };
+    if (a.isMember("frames")) {
+        if (!only({"frames"})) return false;
+        if (!isWholeNumber(a["frames"]) || a["frames"].asInt() < 0) return fail(error, at + "\"frames\" must be a whole number, 0 or more");
+        act.kind = Action::Kind::Frames;
+        act.count = a["frames"].asInt();
+    } else if (a.isMember("until")) {
+        if (!only({"until", "max"})) return false;
+        if (!a["until"].isString() || !kUntil.count(a["until"].asString()))
+            return fail(error, at + "\"until\" must be one of playing, settled, won, lost, popup");
+        act.kind = Action::Kind::Until;
+        act.word = a["until"].asString();
+        act.count = kDefaultUntilLimit;
+        if (a.isMember("max")) {
+            if (!isWholeNumber(a["max"]) || a["max"].asInt() < 1) return fail(error, at + "\"max\" must be a whole number above 0");
+            act.count = a["max"].asInt();
+        }
+    } else if (a.isMember("touch")) {
+        if (!only({"touch", "x", "y"})) return false;
+        if (!a["touch"].isString() || !kPhases.count(a["touch"].asString()))
+            return fail(error, at + "\"touch\" must be one of began, moved, ended, cancelled");
+        act.kind = Action::Kind::Touch;
+        act.word = a["touch"].asString();
+        if (!number("x", act.x) || !number("y", act.y)) return false;
+    } else if (a.isMember("shoot")) {
+        if (!only({"shoot"})) return false;
+        const Json::Value& p = a["shoot"];
+        if (!p.isArray() || p.size() != 2 || !p[0].isNumeric() || !p[1].isNumeric())
+            return fail(error, at + "\"shoot\" must be [x, y]");
+        act.kind = Action::Kind::Shoot;
+        act.x = p[0].asFloat();
+        act.y = p[1].asFloat();
+    } else if (a.isMember("button")) {
+        if (!only({"button"})) return false;
+        if (!a["button"].isString() || !kButtons.count(a["button"].asString()))
+            return fail(error, at + "\"button\" must be one of swap, fire, wave, pause, resume, restart, next, back, shop");
+        act.kind = Action::Kind::Button;
+        act.word = a["button"].asString();
+    } else if (a.isMember("key")) {
+        if (!only({"key"})) return false;
+        if (!a["key"].isString() || a["key"].asString() != "back") return fail(error, at + "\"key\" must be \"back\"");
+        act.kind = Action::Kind::Key;
+        act.word = "back";
+    } else if (a.isMember("report")) {
+        if (!only({"report"})) return false;
+        if (!a["report"].isString()) return fail(error, at + "\"report\" must be a name");
+        act.kind = Action::Kind::Report;
+        act.word = a["report"].asString();
+    } else if (a.isMember("screenshot")) {
+        if (!only({"screenshot"})) return false;
+        if (!a["screenshot"].isString() || a["screenshot"].asString().empty())
+            return fail(error, at + "\"screenshot\" must be a file name");
+        act.kind = Action::Kind::Screenshot;
+        act.word = a["screenshot"].asString();
+    } else {
+        const std::vector<std::string> keys = a.getMemberNames();
+        return fail(error, at + (keys.empty() ? std::string("an empty action") : "unknown action \"" + keys.front() + "\""));
+    }
+    actions.push_back(act);
+    return true;
+}
+
+std::string ScenarioRunner::resolve(const std::string& path) const
+{
+    if (path.empty() || path[0] == '/' || baseDir.empty()) return path;
+    return baseDir + "/" + path;
+}
+
+void ScenarioRunner::setUp()
+{
+    Director::destroyInstance();
+    Log::setMinimumLevel(LogLevel::Error);
+    std::string message;
+    KeyValueStore::setShared(KeyValueStore::open(":memory:", &message));
+    AudioEngine::getInstance().useNullBackend();
+    Director* director = Director::getInstance();
+    director->setView(View::createHeadless(windowW, windowH));
+    director->getView()->setDesignResolutionSize(480, 720, ResolutionPolicy::FixedWidth);
+    director->setAnimationInterval(1.0 / 60);
+    director->setRenderingEnabled(false);
+    GameMain::appStart();
+    KeyValueStore& store = KeyValueStore::shared();
+    for (const auto& [key, value] : saveEntries) {
+        if (value.isBool()) store.setBoolForKey(key, value.asBool());
+        else store.setIntegerForKey(key, value.asInt());
+    }
+    GameData::getInstance()->setCurrLevel(level);
+    BubbleMap::setLevelFileOverride(mapPath.empty() ? std::string() : resolve(mapPath));
+    BubbleList::setScriptedShots(shots);
+    boardrules::setLocalTimeSource([] {
+        std::tm t{};
+        t.tm_year = 124;
+        t.tm_mon = 5;
+        t.tm_mday = 1;
+        t.tm_hour = 12;
+        t.tm_min = 34;
+        t.tm_sec = 56;
+        return t;
+    });
+    AudioEngine::getInstance().clearPlayedEffects();
+    srand48(seed);
+    director->runWithScene(MainGame::createScene());
+    frame = 0;
+}
+
+void ScenarioRunner::tearDown()
+{
+    GameMain::appEnd();
+    Director::destroyInstance();
+    BubbleMap::setLevelFileOverride("");
+    BubbleList::setScriptedShots({});
+    boardrules::setLocalTimeSource({});
+}
+
+void ScenarioRunner::step()
+{
+    Director::getInstance()->mainLoop(kFrame);
+    ++frame;
+}
+
+BubbleList* ScenarioRunner::board() const
+{
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren())
+        if (auto* game = dynamic_cast<MainGame*>(child)) return game->getBoardLayer();
+    return nullptr;
+}
+
+std::string ScenarioRunner::popupName() const
+{
+    BubbleList* b = board();
+    if (!b) return "";
+    if (b->getChildByTag(BubbleList::TAG_SHOP)) return "shop";
+    if (Node* result = b->getChildByTag(BubbleList::TAG_RESULT_POPUP)) {
+        if (dynamic_cast<BubbleLayerPlayWin*>(result)) return "win";
+        if (dynamic_cast<BubbleLayerPlayFail*>(result)) return "fail";
+    }
+    if (b->getChildByTag(BubbleList::TAG_PAUSE_POPUP)) return "pause";
+    if (b->getChildByTag(BubbleList::TAG_LOAD_ERROR)) return "error";
+    return "";
+}
+
+bool ScenarioRunner::conditionHolds(const std::string& what) const
+{
+    BubbleList* b = board();
+    if (what == "popup") return !popupName().empty();
+    if (!b) return what != "playing";
+    const int state = b->getPlayState();
+    if (what == "playing") return state == 1;
+    if (what == "won") return state == 3;
+    if (what == "lost") return state == 2;
+    // settled: no shot in flight and none on its way onto the launcher
+    if (state != 1) return true;
+    Shot* s = b->getCurrentShot();
+    if (!s) return true;
+    return !s->isOnShot() && s->getPosition() == b->getLauncherPosition() && s->getNumberOfRunningActions() == 0;
+}
+
+void ScenarioRunner::touch(const std::string& phase, float x, float y)
+{
+    TouchPhase p = TouchPhase::Began;
+    if (phase == "moved") p = TouchPhase::Moved;
+    else if (phase == "ended") p = TouchPhase::Ended;
+    else if (phase == "cancelled") p = TouchPhase::Cancelled;
+    Director::getInstance()->getEventDispatcher()->dispatchTouch(p, 1, Vec2(x, y));
+}
+
+void ScenarioRunner::pressButton(const std::string& which)
+{
+    BubbleList* b = board();
+    if (!b) return;
+    MenuItem* item = nullptr;
+    Node* result = b->getChildByTag(BubbleList::TAG_RESULT_POPUP);
+    auto* win = dynamic_cast<BubbleLayerPlayWin*>(result);
+    auto* lose = dynamic_cast<BubbleLayerPlayFail*>(result);
+    auto* pause = dynamic_cast<BubbleLayerPlayPopup*>(b->getChildByTag(BubbleList::TAG_PAUSE_POPUP));
+    if (which == "swap") item = dynamic_cast<MenuItem*>(b->getItemButton(2));
+    else if (which == "fire") item = dynamic_cast<MenuItem*>(b->getItemButton(1));
+    else if (which == "wave") item = dynamic_cast<MenuItem*>(b->getItemButton(0));
+    else if (which == "pause") {
+        if (auto* menu = dynamic_cast<BubbleLayerPlayMenu*>(b->getChildByTag(BubbleList::TAG_PLAY_MENU))) item = menu->getPauseItem();
+    } else if (which == "resume") {
+        if (pause) item = pause->getResumeItem();
+    } else if (which == "restart") {
+        item = win ? win->getRestartItem() : lose ? lose->getRestartItem() : nullptr;
+    } else if (which == "next") {
+        if (win) item = win->getNextItem();
+    } else if (which == "shop") {
+        if (lose) item = lose->getShopItem();
+    } else if (which == "back") {
+        item = win ? win->getBackItem() : lose ? lose->getBackItem() : pause ? pause->getBackItem() : nullptr;
+    }
+    // A button that is not on screen cannot be pressed; nothing happens, as for a player.
+    if (item && item->isEnabled()) item->activate();
+}
+
+Json::Value ScenarioRunner::snapshot() const
+{
+    Json::Value r(Json::objectValue);
+    r["frame"] = static_cast<Json::Int64>(frame);
+    BubbleList* b = board();
+    auto shotValue = [](Shot* s) -> Json::Value {
+        if (!s) return Json::Value(Json::nullValue);
+        Json::Value v(Json::objectValue);
+        v["kind"] = s->getType();
+        v["x"] = round2(s->getPositionX());
+        v["y"] = round2(s->getPositionY());
+        v["onShot"] = s->isOnShot();
+        return v;
+    };
+    if (b) {
+        r["playState"] = b->getPlayState();
+        r["totalScore"] = b->getTotalScore();
+        r["targetScore"] = b->getTargetScore();
+        r["comboCount"] = b->getComboCount();
+        r["progressPercent"] = b->getProgressPercent();
+        r["stars"] = b->getStarsLit();
+        r["specialsGiven"] = b->getSpecialsGiven();
+        r["lastRow"] = b->getLastRow();
+        r["boardY"] = round2(b->getManagedPosition().y);
+        r["boardSpeed"] = round2(b->getBoardSpeed());
+        Json::Value grid(Json::arrayValue);
+        for (int row = 0; row <= b->getLastRow(); ++row) {
+            Json::Value line(Json::arrayValue);
+            for (int col = 0; col < 9; ++col) {
+                Bubble* cell = b->getBubble(row, col);
+                line.append(cell && !cell->isOnBurst() ? cell->getType() : -1);
+            }
+            grid.append(line);
+        }
+        r["grid"] = grid;
+        r["currentShot"] = shotValue(b->getCurrentShot());
+        r["nextShot"] = shotValue(b->getNextShot());
+        if (!b->getLoadError().empty()) r["loadError"] = b->getLoadError();
+    } else {
+        for (const char* key : {"playState", "totalScore", "targetScore", "comboCount", "progressPercent", "stars", "specialsGiven"})
+            r[key] = 0;
+        r["lastRow"] = -1;
+        r["boardY"] = 0.0;
+        r["boardSpeed"] = 0.0;
+        r["grid"] = Json::Value(Json::arrayValue);
+        r["currentShot"] = Json::Value(Json::nullValue);
+        r["nextShot"] = Json::Value(Json::nullValue);
+    }
+    const std::string popup = popupName();
+    r["popup"] = popup.empty() ? Json::Value(Json::nullValue) : Json::Value(popup);
+
+    Json::Value sounds(Json::arrayValue);
+    for (const std::string& path : AudioEngine::getInstance().getPlayedEffects()) {
+        std::string name = path;
+        for (int id = 0; id < SOUND_ID_COUNT; ++id) {
+            const std::string p = GameSoundMapping::getSoundPath(static_cast<GAME_RES_SOUND_ID>(id));
+            if (path == p || (path.size() > p.size() && path.compare(path.size() - p.size(), p.size(), p) == 0)) {
+                name = GameSoundMapping::getSoundName(static_cast<GAME_RES_SOUND_ID>(id));
+                break;
+            }
+        }
+        sounds.append(name);
+    }
+    r["sounds"] = sounds;
+
+    Json::Value save(Json::objectValue);
+    for (const auto& [key, value] : KeyValueStore::shared().entries()) {
+        switch (value.getType()) {
+        case Value::Type::Int: save[key] = value.asInt(); break;
+        case Value::Type::Double: save[key] = value.asDouble(); break;
+        default: save[key] = value.asString(); break;
+        }
+    }
+    r["save"] = save;
+    return r;
+}
+
+bool ScenarioRunner::run(std::string* error)
+{
+    setUp();
+    if (!Director::getInstance()->getView()) {
+        tearDown();
+        return fail(error, "no headless view could be made");
+    }
+    step(); // the game scene takes over
+    reports = Json::Value(Json::arrayValue);
+    for (const Action& a : actions) {
+        switch (a.kind) {
+        case Action::Kind::Frames:
+            for (int i = 0; i < a.count; ++i) step();
+            break;
+        case Action::Kind::Until:
+            for (int i = 0; i < a.count && !conditionHolds(a.word); ++i) step();
+            break;
+        case Action::Kind::Touch: touch(a.word, a.x, a.y); break;
+        case Action::Kind::Shoot:
+            touch("began", a.x, a.y);
+            touch("ended", a.x, a.y);
+            step();
+            for (int i = 0; i < kDefaultUntilLimit && !conditionHolds("settled"); ++i) step();
+            break;
+        case Action::Kind::Button: pressButton(a.word); break;
+        case Action::Kind::Key:
+            Director::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::Back, true);
+            Director::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::Back, false);
+            break;
+        case Action::Kind::Report: {
+            Json::Value r = snapshot();
+            r["name"] = a.word;
+            reports.append(r);
+            break;
+        }
+        case Action::Kind::Screenshot: {
+            std::string why;
+            if (!Director::getInstance()->saveScreenshot(resolve(a.word), &why))
+                Log::error("sim", "screenshot %s: %s", a.word.c_str(), why.c_str());
+            break;
+        }
+        }
+    }
+    report = snapshot();
+    report["reports"] = reports;
+    tearDown();
+    return true;
+}
+
+std::string ScenarioRunner::reportText() const
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["precision"] = 10;
+    return Json::writeString(builder, report);
+}

@@ -1,0 +1,66 @@
+// The scenario runner behind orbvolley-sim: reads a scenario (level or map, seed, window, save
+// entries, scripted shots, actions), plays it on the real game scene headless at 1/60 s a frame
+// and builds the JSON report. Deterministic for a given scenario: it seeds the 48-bit generator
+// and fixes the local time that shadow bubbles read.
+#pragma once
+
+#include <json/value.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+class BubbleList;
+
+class ScenarioRunner final {
+public:
+    // Checks a parsed scenario; false with a one-line reason for unknown keys, wrong types and
+    // impossible values.
+    bool load(const Json::Value& scenario, std::string* error);
+    // Reads and checks a scenario file.
+    bool loadFile(const std::string& path, std::string* error);
+    // Plays the scenario from a fresh engine and game; the report is in getReport(). False with
+    // a reason only when the runner itself cannot start (no headless view).
+    bool run(std::string* error);
+    const Json::Value& getReport() const { return report; }
+    // The report as one line of JSON.
+    std::string reportText() const;
+
+    // Where relative paths of the scenario ("map", screenshots) are taken from.
+    void setBaseDirectory(const std::string& dir) { baseDir = dir; }
+
+private:
+    struct Action {
+        enum class Kind { Frames, Until, Touch, Shoot, Button, Key, Report, Screenshot } kind = Kind::Frames;
+        int count = 0;           // frames, or the limit of an until
+        std::string word;        // until state, touch phase, button, key, report name, path
+        float x = 0, y = 0;      // design coordinates of the game scene
+    };
+
+    bool parseAction(const Json::Value& a, size_t index, std::string* error);
+    void setUp();
+    void tearDown();
+    void step();
+    bool conditionHolds(const std::string& what) const;
+    void pressButton(const std::string& which);
+    void touch(const std::string& phase, float x, float y);
+    Json::Value snapshot() const;
+    BubbleList* board() const;
+    std::string popupName() const;
+    std::string resolve(const std::string& path) const;
+
+    int level = 1;
+    std::string mapPath;
+    long seed = 0;
+    int windowW = 480, windowH = 720;
+    std::vector<std::pair<std::string, Json::Value>> saveEntries;
+    std::vector<int> shots;
+    std::vector<Action> actions;
+    std::string baseDir;
+
+    long frame = 0;
+    Json::Value report;
+    Json::Value reports{Json::arrayValue};
+};
