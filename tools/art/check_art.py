@@ -26,6 +26,12 @@ EXACT_SIZES = {
     "Bubble/Bubble_Laser_L.png": (87, 47),
     "Bubble/Bubble_Laser_R.png": (87, 47),
 }
+# Fixed-cell strips: (cell width, glyphs). A glyph reaching its cell's edge column has
+# its outline cut off when the game draws one cell beside the next.
+CELL_STRIPS = {
+    "SelectLevel/scoreFnt.png": (12, ",-./0123456789"),
+    "comboFnt.png": (82, "/0123456789"),
+}
 HEIGHT_99 = ["SelectLevel/Level_Done.png", "SelectLevel/Level_Play.png", "SelectLevel/Level_Lock.png"]
 COVER_480x720 = ["MainScene_BG.jpg", "GameMain_BG.png"]
 
@@ -69,6 +75,16 @@ def check(root, listed):
         im = open_image(path, "PNG")
         if im is not None and im.size != size:
             fault(path, "is %dx%d, expected %dx%d" % (im.size + size))
+    for path, (cell_w, glyphs) in sorted(CELL_STRIPS.items()):
+        im = open_image(path, "PNG")
+        if im is None or im.size[0] != cell_w * len(glyphs):
+            continue
+        alpha = im.convert("RGBA").getchannel("A")
+        cut = [g for i, g in enumerate(glyphs)
+               if alpha.crop((i * cell_w, 0, i * cell_w + 1, im.size[1])).getextrema()[1] > 0
+               or alpha.crop(((i + 1) * cell_w - 1, 0, (i + 1) * cell_w, im.size[1])).getextrema()[1] > 0]
+        if cut:
+            fault(path, "glyphs %r reach the edge of their %d px cell" % ("".join(cut), cell_w))
     widths = set()
     for path in HEIGHT_99:
         im = open_image(path, "PNG")

@@ -127,29 +127,76 @@ def write_bmfont(root, fnt_path, style, face):
 
 # ---------------------------------------------------------------- fixed-cell strips
 
-def cell_strip(chars, cell_w, cell_h, style, draw_map=None, size_fit=0.92, y_shift=0.0):
-    """One row of fixed cells, each glyph centred in its cell and scaled to fit."""
+def cell_strip(chars, cell_w, cell_h, style, draw_map=None, size_fit=0.92, y_shift=0.0,
+               max_w=None, shapes=None):
+    """One row of fixed cells, each glyph centred in its cell and scaled to fit.
+
+    With max_w, every glyph keeps within max_w pixels, outline included, centred with
+    clear columns on both sides, so neighbouring cells never cut into each other: a
+    glyph that is wider is condensed horizontally just enough, its outline keeping its
+    width. shapes maps characters to functions (canvas, cx, cy) -> fill mask that draw
+    a sign in place of the font's glyph."""
     draw_map = draw_map or {}
+    shapes = shapes or {}
     strip = Image.new("RGBA", (cell_w * len(chars), cell_h), (0, 0, 0, 0))
     for i, ch in enumerate(chars):
         drawn = draw_map.get(ch, ch)
-        c = Canvas(cell_w, cell_h, SS)
-        # fit the font size to the cell (digits are all about the same height)
         size = style.size
         fS = gfx.font(style.kind, size * SS)
         cx, cy = cell_w / 2.0, cell_h / 2.0 + y_shift
-        fill = gfx.text_mask(c, drawn, fS, cx, cy, 0, anchor="mm")
-        outl = gfx.text_mask(c, drawn, fS, cx, cy, style.outline_w, anchor="mm")
-        if style.shadow > 0:
-            c.paint(gfx.shift(outl, 0, style.shadow_dy * SS), darken(style.outline, 0.5), style.shadow)
-        c.paint(outl, style.outline)
-        ys = np.where(fill.max(axis=1) > 0.5)[0]
-        y0 = ys[0] / SS if len(ys) else 0
-        y1 = ys[-1] / SS if len(ys) else cell_h
-        t = gfx.linear_field(c, 0, y0, 0, y1)
-        c.paint(fill, gfx.ramp(t, [(0, style.top), (1, style.bottom)]))
-        if style.gloss > 0:
-            sel = np.clip((0.48 - t) / 0.1, 0, 1)
-            c.paint(fill * sel, (1, 1, 1), style.gloss)
+        c = Canvas(cell_w, cell_h, SS)
+        if ch in shapes:
+            fill = shapes[ch](c, cx, cy)
+            outl = gfx.grow_round(fill, style.outline_w, SS)
+        else:
+            fill = gfx.text_mask(c, drawn, fS, cx, cy, 0, anchor="mm")
+            outl = gfx.text_mask(c, drawn, fS, cx, cy, style.outline_w, anchor="mm")
+        if max_w is not None and (ch in shapes or not _fits(outl, cell_w, max_w)):
+            fill, outl = _fit_width(fill, cx, cell_w, max_w, style.outline_w)
+        _paint_glyph(c, fill, outl, style)
         strip.alpha_composite(c.image(), (i * cell_w, 0))
     return strip
+
+
+def _ink_columns(outl):
+    """First and last final-pixel column that any outline pixel reaches."""
+    h, w = outl.shape
+    cols = outl.reshape(h // SS, SS, w // SS, SS).mean(axis=(1, 3)).max(axis=0)
+    used = np.nonzero(cols * 255 >= 0.5)[0]
+    return (used[0], used[-1]) if len(used) else (None, None)
+
+
+def _fits(outl, cell_w, max_w):
+    lo, hi = _ink_columns(outl)
+    margin = (cell_w - max_w) // 2
+    return lo is None or (lo >= margin and hi <= cell_w - 1 - margin)
+
+
+def _fit_width(fill, cx, cell_w, max_w, outline_w):
+    """Condense the fill about its own centre until its outline fits; returns (fill, outline)."""
+    xs = np.nonzero(fill.max(axis=0) > 0.02)[0]
+    if len(xs) == 0:
+        return fill, gfx.grow_round(fill, outline_w, SS)
+    # centre the ink box on the cell (whole supersampled pixels)
+    fill = gfx.shift(fill, int(round(cx * SS - (xs[0] + xs[-1] + 1) / 2.0)), 0)
+    k = 1.0
+    while True:
+        f = gfx.squeeze_x(fill, cx, k, SS) if k < 1.0 else fill
+        o = gfx.grow_round(f, outline_w, SS)
+        if _fits(o, cell_w, max_w) or k <= 0.5:
+            return f, o
+        k -= 0.02
+
+
+def _paint_glyph(c, fill, outl, style):
+    if style.shadow > 0:
+        c.paint(gfx.shift(outl, 0, style.shadow_dy * SS), darken(style.outline, 0.5), style.shadow)
+    c.paint(outl, style.outline)
+    ys = np.where(fill.max(axis=1) > 0.5)[0]
+    y0 = ys[0] / SS if len(ys) else 0
+    y1 = ys[-1] / SS if len(ys) else c.h
+    t = gfx.linear_field(c, 0, y0, 0, y1)
+    c.paint(fill, gfx.ramp(t, [(0, style.top), (1, style.bottom)]))
+    if style.gloss > 0:
+        sel = np.clip((0.48 - t) / 0.1, 0, 1)
+        c.paint(fill * sel, (1, 1, 1), style.gloss)

@@ -210,6 +210,31 @@ def grow(mask, px_final, ss):
     return _arr(im)
 
 
+def grow_round(mask, px_final, ss):
+    """Dilate a mask by a round pen of radius px_final (final pixels), with a soft rim;
+    gives the same outline as a stroked glyph, for shapes that are not font glyphs."""
+    r = px_final * ss
+    n = int(math.ceil(r + 0.5))
+    out = mask.copy()
+    for dy in range(-n, n + 1):
+        for dx in range(-n, n + 1):
+            w = min(1.0, max(0.0, r + 0.5 - math.hypot(dx, dy)))
+            if w > 0:
+                out = np.maximum(out, shift(mask, dx, dy) * w)
+    return out
+
+
+def squeeze_x(mask, cx, k, ss):
+    """Scale a mask horizontally by k about the column cx (final pixels)."""
+    h, w = mask.shape
+    x0 = cx * ss
+    im = Image.fromarray(mask.astype(np.float32), "F")
+    # output column x samples the input at x0 + (x - x0) / k
+    im = im.transform((w, h), Image.AFFINE, (1.0 / k, 0, x0 * (1 - 1.0 / k), 0, 1, 0),
+                      resample=Image.BILINEAR)
+    return np.clip(np.asarray(im, np.float32), 0, 1)
+
+
 def blur(arr, radius_px):
     """Gaussian-like blur (three box passes) of a 2D or 3D float array."""
     r = int(round(radius_px))

@@ -10,6 +10,8 @@ import argparse
 import os
 import sys
 
+import numpy as np
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
@@ -45,13 +47,26 @@ def font_styles():
     }
 
 
+def percent_sign(c, cx, cy):
+    """Fill of a '%' narrow enough for a 12 px cell: two small rings and a slash, as
+    tall as the digits (the font's own '%' is half as wide again as a digit)."""
+    top, bottom = cy - 6.0, cy + 5.5          # the digits' fill spans these rows
+    r_out, r_in, dx = 1.7, 0.6, 1.6
+    rings = np.maximum(gfx.ring(c, cx - dx, top + r_out, r_out, r_in),
+                       gfx.ring(c, cx + dx, bottom - r_out, r_out, r_in))
+    slash = gfx.lines(c, [(cx + 2.4, top + 0.3), (cx - 2.4, bottom - 0.3)], 1.25)
+    return np.maximum(rings, slash)
+
+
 def score_strip():
     """SelectLevel/scoreFnt.png: 14 cells of 12x19 for ',' '-' '.' '/' '0'..'9'.
     '.' is drawn as a multiplication sign (item counts read ".3") and '/' as a
-    percent sign (the progress value reads "37/")."""
+    percent sign (the progress value reads "37/"). Every glyph keeps within 10 px so
+    its outline is whole and a label's glyphs do not touch."""
     st = FontStyle("condensed_bold", 15, hexrgb("#ffffff"), hexrgb("#ffe9a0"), INK, 1.6)
     chars = [chr(c) for c in range(44, 58)]
-    return fonts.cell_strip(chars, 12, 19, st, draw_map={".": "\u00d7", "/": "%"}, y_shift=0.5)
+    return fonts.cell_strip(chars, 12, 19, st, draw_map={".": "\u00d7"}, y_shift=0.5,
+                            max_w=10, shapes={"/": percent_sign})
 
 
 def combo_strip():

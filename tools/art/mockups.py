@@ -461,7 +461,10 @@ def write_all(pics, root, out):
              ("win", popup(pics, root, "win")), ("fail", popup(pics, root, "fail")),
              ("shop", shop_screen(pics, root)), ("video", shop_screen(pics, root, video=True)),
              ("help", help_screen(pics, root)), ("loading", loading_screen(pics, root)),
-             ("game_tall", game_screen(pics, root, 853))]
+             ("game_tall", game_screen(pics, root, 853)),
+             # a 9:16 phone: the popups stretch their panel but not their titles
+             ("pause_tall", popup(pics, root, "pause", 853)), ("win_tall", popup(pics, root, "win", 853)),
+             ("fail_tall", popup(pics, root, "fail", 853))]
     for name, im in shots:
         im.convert("RGB").save(os.path.join(out, "%s.png" % name))
     # all screens side by side at half size

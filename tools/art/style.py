@@ -194,6 +194,29 @@ def glossy_rrect(c, x0, y0, x1, y1, rad, top, bottom, border=None, border_w=2.0,
     return outer
 
 
+def ribbon(c, cx, cy, w, h):
+    """A red ribbon with folded tails, the band behind a popup title; the tails
+    hang 12 px below the band and reach 30 px past its ends."""
+    body = gfx.rrect(c, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 8)
+    tails = []
+    for sgn in (-1, 1):
+        x0 = cx + sgn * (w / 2 - 6)
+        x1 = cx + sgn * (w / 2 + 30)
+        tails.append(gfx.polygon(c, [(x0, cy - h / 2 + 12), (x1, cy - h / 2 + 12), (x1 - sgn * 14, cy + 8),
+                                     (x1, cy + h / 2 + 10), (x0, cy + h / 2 + 10)]))
+    tail = np.maximum(*tails)
+    c.paint(gfx.grow(tail, 2.5, c.ss), INK)
+    t = gfx.linear_field(c, 0, cy - h / 2, 0, cy + h / 2 + 10)
+    c.paint(tail, gfx.ramp(t, [(0, hexrgb("#e0404a")), (1, hexrgb("#8a1020"))]))
+    c.paint(gfx.shift(gfx.blur(body, 3), 0, 3 * c.ss), (0, 0, 0), 0.4)
+    c.paint(gfx.grow(body, 2.5, c.ss), INK)
+    c.paint(body, gfx.ramp(t, [(0, hexrgb("#ff7a80")), (0.5, hexrgb("#ef3a4a")), (1, hexrgb("#b81a2a"))]))
+    c.paint(gfx.rrect(c, cx - w / 2 + 6, cy - h / 2 + 4, cx + w / 2 - 6, cy - h / 2 + 7, 1.5), WHITE, 0.45)
+    for sgn in (-1, 1):
+        st = gfx.lines(c, [(cx - w / 2 + 10, cy + sgn * (h / 2 - 7)), (cx + w / 2 - 10, cy + sgn * (h / 2 - 7))], 1.0)
+        c.paint(st * (np.mod(gfx.grid(c)[0], 8) < 4), WHITE, 0.5)
+
+
 # ---------------------------------------------------------------- lettering
 
 def lettering(c, txt, size, cx, cy, top=(1, 0.95, 0.45), bottom=(1, 0.55, 0.1),

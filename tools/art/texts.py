@@ -33,6 +33,25 @@ def text_picture(txt, w, h, size, colour="gold", cy=None, outline_w=None, spacin
         size -= 2
 
 
+# Popup titles carry the popup's red ribbon. The popups stretch their panel with the
+# screen height but keep the title's top edge 100 units below the screen's top; on a
+# 480 x 720 screen that is 5 px below the panel picture's top, where the ribbon
+# straddles the panel's top edge.
+RIBBON_W, RIBBON_H = 330, 56          # the band; its tails reach 30 px further out
+TITLE_W, TITLE_H = 400, 76
+RIBBON_CY = 32                        # the band's centre, from the picture's top
+
+
+def ribbon_title(txt, w, size, colour="gold"):
+    """A popup title: the lettering, sized as in a plain w x 60 title, on the ribbon."""
+    c = Canvas(TITLE_W, TITLE_H, SS)
+    style.ribbon(c, TITLE_W / 2.0, RIBBON_CY, RIBBON_W, RIBBON_H)
+    pic = c.image()
+    words = text_picture(txt, w, 60, size, colour)
+    pic.alpha_composite(words, ((TITLE_W - w) // 2, RIBBON_CY - 30))
+    return pic
+
+
 def build():
     p = {}
     p["showText/Txt_Ready.png"] = text_picture("Ready?", 300, 100, 78, "gold")
@@ -43,9 +62,9 @@ def build():
     p["showText/Txt_Excellent.png"] = text_picture("Excellent!", 310, 90, 64, "pink")
     p["showText/Txt_Combo.png"] = text_picture("Combo", 120, 46, 36, "purple")
     p["showText/Txt_Porgress.png"] = text_picture("Progress", 200, 44, 36, "white")
-    p["showText/Txt_Title_Pause.png"] = text_picture("Paused", 300, 60, 54, "gold")
-    p["showText/Txt_Title_Complete.png"] = text_picture("Level Clear!", 380, 60, 54, "gold")
-    p["showText/Txt_Title_GameOver.png"] = text_picture("Game Over", 360, 60, 54, "orange")
+    p["showText/Txt_Title_Pause.png"] = ribbon_title("Paused", 300, 54, "gold")
+    p["showText/Txt_Title_Complete.png"] = ribbon_title("Level Clear!", 380, 54, "gold")
+    p["showText/Txt_Title_GameOver.png"] = ribbon_title("Game Over", 360, 54, "orange")
     p["showText/Txt_Title_Help.png"] = text_picture("Help", 240, 60, 54, "gold")
     p["showText/Txt_Title_Shop.png"] = text_picture("Shop", 240, 60, 54, "gold")
     # the level list title leaves its lower part free for the coin counter that overlaps it

@@ -172,35 +172,14 @@ def panel(w, h, rad=26, top=style.PANEL_TOP, bottom=style.PANEL_BOTTOM, header=N
     return c.image()
 
 
-def ribbon(c, cx, cy, w, h):
-    """A red ribbon with folded tails, behind a popup title."""
-    body = gfx.rrect(c, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 8)
-    tails = []
-    for sgn in (-1, 1):
-        x0 = cx + sgn * (w / 2 - 6)
-        x1 = cx + sgn * (w / 2 + 30)
-        tails.append(gfx.polygon(c, [(x0, cy - h / 2 + 12), (x1, cy - h / 2 + 12), (x1 - sgn * 14, cy + 8),
-                                     (x1, cy + h / 2 + 10), (x0, cy + h / 2 + 10)]))
-    tail = np.maximum(*tails)
-    c.paint(gfx.grow(tail, 2.5, SS), INK)
-    t = gfx.linear_field(c, 0, cy - h / 2, 0, cy + h / 2 + 10)
-    c.paint(tail, gfx.ramp(t, [(0, hexrgb("#e0404a")), (1, hexrgb("#8a1020"))]))
-    c.paint(gfx.shift(gfx.blur(body, 3), 0, 3 * SS), (0, 0, 0), 0.4)
-    c.paint(gfx.grow(body, 2.5, SS), INK)
-    c.paint(body, gfx.ramp(t, [(0, hexrgb("#ff7a80")), (0.5, hexrgb("#ef3a4a")), (1, hexrgb("#b81a2a"))]))
-    c.paint(gfx.rrect(c, cx - w / 2 + 6, cy - h / 2 + 4, cx + w / 2 - 6, cy - h / 2 + 7, 1.5), WHITE, 0.45)
-    for sgn in (-1, 1):
-        st = gfx.lines(c, [(cx - w / 2 + 10, cy + sgn * (h / 2 - 7)), (cx + w / 2 - 10, cy + sgn * (h / 2 - 7))], 1.0)
-        c.paint(st * (np.mod(gfx.grid(c)[0], 8) < 4), WHITE, 0.5)
-
-
 def popup_panel(w=440, h=530):
-    """Popup background: its centre is the popup's origin; the title (centred 230 units
-    above the origin) sits on the ribbon across the top edge."""
+    """Popup background: its centre is the popup's origin. The popups stretch it to the
+    screen height but keep their titles a fixed distance below the screen's top, so the
+    red ribbon belongs to the title pictures (texts.py) and the panel's top stays plain,
+    with room above it for the ribbon to overlap on a 480 x 720 screen."""
     body = panel(w, 465, rad=26)          # spans 225 above to 240 below the origin
     c = Canvas(w + 40, h, SS)
     gfx.paste(c, body, (w + 40) / 2.0, h / 2.0 - 225 + 465 / 2.0)
-    ribbon(c, (w + 40) / 2.0, h / 2.0 - 230, 330, 58)
     return c.image()
 
 
