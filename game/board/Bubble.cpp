@@ -72,6 +72,13 @@ void Bubble::onRemove()
     }
 }
 
+void Bubble::onExit()
+{
+    // A thrown-off bubble of a lost board pops below the pop line and leaves without a burst.
+    if (board) board->removeBubble(this);
+    BaseNode::onExit();
+}
+
 bool Bubble::isColorfulBubble() const { return bubblekind::isColorful(type); }
 
 int Bubble::getBubbleBaseScore() const { return bubblekind::baseScore(type); }
@@ -277,8 +284,10 @@ BubbleVector Bubble::checkDropBubbles(const BubbleVector& removed)
             break;
         default: break;
         }
-        // A bubble that was removed at once has already scored and left the board.
-        if (!removedAtOnce) d->dropBubble(index, score);
+        // A bubble that was removed at once has already scored and left the board; one that a
+        // falling shadow's own search (which starts with all marks cleared) dropped meanwhile
+        // is on its way down already and does not fall and score twice.
+        if (!removedAtOnce && !d->onBurst) d->dropBubble(index, score);
         ++index;
     }
     return drops;

@@ -62,6 +62,9 @@ public:
     std::vector<Bubble*> getUnmarkedNeighbors(int mask);
     // Unlinks the neighbours from this bubble; this bubble's own links stay.
     void onRemove();
+    // Leaving the board by any way also leaves the grid (BubbleList::removeBubble), so no cell
+    // or neighbour keeps pointing at a bubble that is gone.
+    void onExit() override;
 
     // --- marks ---------------------------------------------------------------------------------
     void mark(int bits) { marks |= bits; }

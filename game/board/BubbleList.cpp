@@ -639,6 +639,9 @@ void BubbleList::collideTest(float dt)
         }
         return;
     }
+    // A steel ball used up by a laser or a bomb it touched ends its flight here: the next ball
+    // counts again.
+    if (shot->getType() == KIND_STEEL && currentShot != shot) steelCounted = false;
     if (b == 1) {
         generateNextShot();
         return;
@@ -864,7 +867,9 @@ Bubble* BubbleList::changeShotToBubbleOnList(float x, float y, int row, int col)
     const float tipY = tipSprite ? tipSprite->getPositionY() : ceilingY;
     b->setPosition(x - iv.x * bubbleSize, std::min(y - iv.y * bubbleSize, tipY - bubbleSize / 2));
     b->setIsActionRunning(true);
-    b->runAction(Sequence::create({MoveTo::create(0.04f, target),
+    // The slide is relative, so the board's motion during it (the bubble's own velocity) adds on
+    // and the bubble ends in its cell wherever the board has moved meanwhile.
+    b->runAction(Sequence::create({MoveBy::create(0.04f, target - b->getPosition()),
                                    CallFuncN::create([this](Node* n) { changeShotToBubbleOnList_CallBack(n); })}));
     b->setVelocityY(boardSpeed);
     addChild(b, 5);

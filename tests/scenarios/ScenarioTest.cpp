@@ -128,3 +128,34 @@ TEST(ScenarioTest, SampleScenarios)
     EXPECT_EQ(win["popup"].asString(), "win");
     EXPECT_EQ(win["save"]["UNLOCK_LEVEL"].asInt(), 2);
 }
+
+TEST(ScenarioTest, ResultPopupsLeadOn)
+{
+    // won on level 1: the result is saved, Next builds the game of level 2
+    const Json::Value win = runFile("win_next.json");
+    ASSERT_EQ(win["reports"].size(), 3u);
+    EXPECT_EQ(win["reports"][0]["playState"].asInt(), 3);
+    EXPECT_TRUE(win["reports"][0]["popup"].isNull()); // the popup comes 2.5 s later
+    EXPECT_EQ(win["reports"][1]["popup"].asString(), "win");
+    EXPECT_EQ(win["reports"][1]["frame"].asInt() - win["reports"][0]["frame"].asInt(), 150);
+    EXPECT_EQ(win["targetScore"].asInt(), 24000);
+    EXPECT_EQ(win["totalScore"].asInt(), 0);
+    EXPECT_TRUE(win["popup"].isNull());
+    EXPECT_EQ(win["save"]["UNLOCK_LEVEL"].asInt(), 2);
+    EXPECT_EQ(win["save"]["GOLD"].asInt(), 4);
+
+    // lost against the death wall: the shop covers the popup, Restart plays the level again
+    const Json::Value loss = runFile("loss_shop_restart.json");
+    ASSERT_EQ(loss["reports"].size(), 4u);
+    EXPECT_EQ(loss["reports"][0]["playState"].asInt(), 2);
+    EXPECT_EQ(loss["reports"][1]["popup"].asString(), "fail");
+    EXPECT_EQ(loss["reports"][1]["frame"].asInt() - loss["reports"][0]["frame"].asInt(), 240);
+    for (const Json::Value& row : loss["reports"][1]["grid"])
+        for (const Json::Value& cell : row) EXPECT_EQ(cell.asInt(), -1); // all thrown off
+    EXPECT_EQ(loss["reports"][2]["popup"].asString(), "shop");
+    const Json::Value& again = loss["reports"][3];
+    EXPECT_TRUE(again["popup"].isNull());
+    EXPECT_EQ(again["playState"].asInt(), 1);
+    EXPECT_EQ(again["grid"].size(), 6u);
+    EXPECT_EQ(again["grid"][5][3].asInt(), 21); // the death wall is back
+}

@@ -5,6 +5,7 @@
 #include "app/GameMain.h"
 #include "app/MainGame.h"
 #include "board/BoardRules.h"
+#include "board/BubbleKind.h"
 #include "board/BubbleList.h"
 #include "board/BubbleMap.h"
 #include "board/Shot.h"
@@ -108,7 +109,10 @@ protected:
         BubbleList* b = board();
         if (!b || b->getPlayState() != 1) return b && b->getPlayState() > 1;
         Shot* s = b->getCurrentShot();
-        return s && !s->isOnShot() && s->getPosition() == b->getLauncherPosition() && s->getNumberOfRunningActions() == 0;
+        // A rainbow or a fire ball keeps spinning on the launcher: that is its only action then.
+        const int spin = s && (s->getType() == KIND_RAINBOW || s->getType() == KIND_FIRE) ? 1 : 0;
+        return s && !s->isOnShot() && s->getPosition() == b->getLauncherPosition() &&
+               static_cast<int>(s->getNumberOfRunningActions()) <= spin;
     }
     // Effects played so far, by sound name.
     std::vector<std::string> sounds() const
