@@ -33,6 +33,14 @@ CELL_STRIPS = {
     "comboFnt.png": (82, "/0123456789"),
 }
 HEIGHT_99 = ["SelectLevel/Level_Done.png", "SelectLevel/Level_Play.png", "SelectLevel/Level_Lock.png"]
+# Pictures that must not exceed a size: the wave button is also the help list's picture
+# of its entry, which has to stay inside its banner.
+MAX_SIZES = {"GameMain_Wave.png": (56, 56)}
+# The game's top bar is drawn over the board: solid above the ceiling line only, so the
+# first rows of bubbles show through below it (beside the walls, HUD plates are glass).
+TOP_BAR, CEILING, WALL = "GameMainTop.png", 62, 15
+# Bitmap fonts drawn at a fixed scale: (scale, smallest and largest line height in units).
+LINE_AT_SCALE = {"shop/shopFnt.fnt": (0.34, 26, 30)}
 COVER_480x720 = ["MainScene_BG.jpg", "GameMain_BG.png"]
 
 
@@ -94,6 +102,21 @@ def check(root, listed):
                 fault(path, "is %d high, the level list needs 99" % im.size[1])
     if len(widths) > 1:
         fault("SelectLevel/Level_*.png", "rows differ in width: %s" % sorted(widths))
+    for path, (mw, mh) in sorted(MAX_SIZES.items()):
+        im = open_image(path, "PNG")
+        if im is not None and (im.size[0] > mw or im.size[1] > mh):
+            fault(path, "is %dx%d, at most %dx%d" % (im.size + (mw, mh)))
+    im = open_image(TOP_BAR, "PNG")
+    if im is not None and im.size[1] > CEILING:
+        alpha = im.convert("RGBA").getchannel("A")
+        if alpha.crop((0, 0, im.size[0], CEILING)).getextrema()[0] < 255:
+            fault(TOP_BAR, "the band above the ceiling line (%d px) is not opaque" % CEILING)
+        below = alpha.crop((WALL, CEILING, im.size[0] - WALL, im.size[1]))
+        solid = sum(below.point(lambda v: 255 if v >= 230 else 0).convert("1").getdata()) / 255
+        share = solid / float(below.size[0] * below.size[1])
+        if share > 0.05:
+            fault(TOP_BAR, "%.0f%% of the board below the ceiling line is covered solidly (at most 5%%)"
+                  % (100 * share))
     for path in COVER_480x720:
         im = open_image(path, "JPEG" if path.endswith(".jpg") else "PNG")
         if im is not None and (im.size[0] < 480 or im.size[1] < 720):
@@ -114,6 +137,12 @@ def check(root, listed):
             if im is not None and common and im.size != (int(common.group(1)), int(common.group(2))):
                 fault(path, "page %s is %dx%d but scaleW/scaleH say %sx%s"
                       % ((page,) + im.size + common.groups()))
+        line = re.search(r"lineHeight=(\d+)", text)
+        if path in LINE_AT_SCALE and line:
+            scale, lo, hi = LINE_AT_SCALE[path]
+            units = scale * int(line.group(1))
+            if not lo <= units <= hi:
+                fault(path, "a line is %.1f units at scale %g, expected %d to %d" % (units, scale, lo, hi))
         ids = set(int(i) for i in re.findall(r"^char id=(\d+)", text, re.M))
         missing = [chr(i) for i in range(32, 127) if i not in ids]
         if missing:

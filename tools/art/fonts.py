@@ -15,7 +15,8 @@ SS = 4
 
 class FontStyle:
     def __init__(self, kind, size, top, bottom, outline, outline_w, shadow=0.0,
-                 shadow_dy=1.0, extra_advance=0, substitutes=None, gloss=0.0):
+                 shadow_dy=1.0, extra_advance=0, substitutes=None, gloss=0.0,
+                 top_trim=0, line_height=None):
         self.kind, self.size = kind, size
         self.top, self.bottom = top, bottom
         self.outline, self.outline_w = outline, outline_w
@@ -23,6 +24,9 @@ class FontStyle:
         self.extra_advance = extra_advance
         self.substitutes = substitutes or {}
         self.gloss = gloss
+        # the line box: top_trim px taken off its top (glyphs move up by as much, the
+        # tallest may then start above the line) and, when given, its height in px
+        self.top_trim, self.line_height = top_trim, line_height
 
 
 def _glyph(style, ch, ascent, descent):
@@ -97,8 +101,8 @@ def bmfont(style, face, page_name, chars=ASCII, page_width=512):
     for i, (ch, im, xo, yo, adv) in enumerate(glyphs):
         if im is not None:
             page.alpha_composite(im, place[i][:2])
-    pad_top = int(style.outline_w)
-    line_h = ascent + descent + 2 * pad_top
+    pad_top = int(style.outline_w) - style.top_trim
+    line_h = style.line_height or ascent + descent + 2 * int(style.outline_w) - style.top_trim
     lines = ['info face="%s" size=%d bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 '
              'padding=0,0,0,0 spacing=2,2 outline=%d' % (face, style.size, int(style.outline_w)),
              "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0"

@@ -34,10 +34,14 @@ def font_styles():
         # score, coins and level in the game's top bar; coin count of the level list
         "Fnt/SelectFnt.fnt": (FontStyle("display", 26, hexrgb("#ffffff"), hexrgb("#fff0b0"), INK, 3.0,
                                         shadow=0.6, shadow_dy=2, extra_advance=2, gloss=0.2), "Cherry Bomb"),
-        # shop counters (drawn at 0.34 and 0.55); '*' is drawn as a multiplication sign
-        "shop/shopFnt.fnt": (FontStyle("display", 50, hexrgb("#ffffff"), hexrgb("#fff0b0"), INK, 5.0,
+        # shop counters: drawn at 0.34 in the top row (27 units a line) and at 0.55 in the
+        # offer rows; '*' is drawn as a multiplication sign ("*5" reads "x5"). The shop
+        # places these labels by their line height, so the line is set to put the digits
+        # beside their icons: the digits start near the line's top, with room below them.
+        "shop/shopFnt.fnt": (FontStyle("display", 67, hexrgb("#ffffff"), hexrgb("#fff0b0"), INK, 5.0,
                                        shadow=0.6, shadow_dy=3, extra_advance=3, gloss=0.2,
-                                       substitutes={"*": "\u00d7"}), "Cherry Bomb"),
+                                       substitutes={"*": "\u00d7"}, top_trim=8, line_height=80),
+                             "Cherry Bomb"),
         # help titles and the free-coins message (drawn at half size)
         "Help/title.fnt": (FontStyle("display", 30, hexrgb("#fff6b0"), hexrgb("#ffc23a"), INK, 3.0,
                                      shadow=0.5, shadow_dy=2, extra_advance=2), "Cherry Bomb"),

@@ -88,7 +88,10 @@ class BMFont:
                     continue
                 if g["width"] > 0:
                     glyph = self.page.crop((g["x"], g["y"], g["x"] + g["width"], g["y"] + g["height"]))
-                    im.alpha_composite(glyph, (max(0, x + g["xoffset"]), i * self.line_h + g["yoffset"]))
+                    gy = i * self.line_h + g["yoffset"]
+                    if gy < 0:                       # a glyph taller than the line box
+                        glyph, gy = glyph.crop((0, -gy, glyph.size[0], glyph.size[1])), 0
+                    im.alpha_composite(glyph, (max(0, x + g["xoffset"]), gy))
                 x += g["xadvance"]
         return im.crop((0, 0, w, im.size[1]))
 
@@ -105,15 +108,17 @@ def fmt_score(v):
     return "%d" % v if v <= 999 else "%d,%03d" % (v // 1000, v % 1000)
 
 
-def game_screen(p, root, h=H):
+def game_screen(p, root, h=H, drop=0):
+    """The playing screen with a full board hanging from the ceiling line; drop moves
+    the board (and the ceiling strip with it) down by that many units."""
     s = Screen(h)
     s.put(p["GameMain_BG.png"], 240, 0, (0.5, 0), 1, h / 720.0)
     T = h
     ceiling = T - 62
-    # board: a sample level
+    # board: a sample level, every cell of the top rows filled
     layout = [
-        "RBYGPCO.O",
-        "kYYBBw cR",
+        "RBYGPCORB",
+        "kYYBBwYcR",
         "GGPRxROOc",
         "sWIDrfRYB",
         "dYlPGGLtO",
@@ -130,17 +135,16 @@ def game_screen(p, root, h=H):
            "l": "Bubble/Bubble_Split_Cyan.png", "L": "Bubble/Bubble_Laser_L.png", "t": "Bubble/Wall_Death.png",
            "m": "Bubble/Bubble_Mystery.png", "2": "Bubble/Bubble_Red_Blue.png", "3": "Bubble/Bubble_Shadow.png",
            ".": None, " ": None}
-    shift_down = 60
     for r, row in enumerate(layout):
         for col, ch in enumerate(row):
             path = key.get(ch)
             if not path:
                 continue
             x = 38.5 + col * 47 + (23.5 if r % 2 else 0)
-            y = ceiling - 23.5 - r * 41 - shift_down
+            y = ceiling - 23.5 - r * 41 - drop
             dx = -20 if ch == "L" else 0
             s.put(pics[path], x + dx, y)
-    s.put(p["GameMain_Top.png"], 240, ceiling - shift_down, (0.5, 0), 1.06, 1)
+    s.put(p["GameMain_Top.png"], 240, ceiling - drop, (0.5, 0), 1.06, 1)
     s.put(p["Prop/Bubble_Bomb.png"], 240, 126 + 170)
     # danger line
     dl = 211
@@ -260,8 +264,10 @@ def level_screen(p, root, h=H):
             sub.put(charmap(strip, "0", 12, 19, 44), 140.5, y0 + 32, (0, 0))
             sub.put(charmap(strip, "0", 12, 19, 44), 260.5, y0 + 32, (0, 0))
         if kind == "done":
-            sub.put(charmap(strip, fmt_score(23450 + level * 111), 12, 19, 44), 155.5, y0 + 38)
-            sub.put(charmap(strip, fmt_score(31210 + level * 7), 12, 19, 44), 275.5, y0 + 38)
+            # level 4 shows the widest scores a field must hold (eight glyphs)
+            score, best = (1234567, 1298765) if level == 4 else (23450 + level * 111, 31210 + level * 7)
+            sub.put(charmap(strip, fmt_score(score), 12, 19, 44), 155.5, y0 + 38)
+            sub.put(charmap(strip, fmt_score(best), 12, 19, 44), 275.5, y0 + 38)
         cx, cy = pw - 85, y0 + 10 + sh / 2.0
         stars = (level % 3) + 1 if kind == "done" else 0
         for i, dx in enumerate((-(sw / 2.0 - 5), 0, sw / 2.0 - 5)):
@@ -407,7 +413,20 @@ HELP_ROWS = [
 ]
 
 
-def help_screen(p, root, h=H):
+# the last entries of the list, seen when it is scrolled to its end
+HELP_END_ROWS = [
+    ("Bubble/Wall_Fall.png", 1.7, 10, (10, 0), (80, 20), "Falling Wall",
+     "Touch it and it pops, pulling the whole board down towards the line for a moment. Your shot flies on."),
+    ("Bubble/Wall_Rise.png", 1.7, 10, (10, 0), (80, 20), "Rising Wall",
+     "Touch it and it pops, lifting the whole board up and away from the line for a moment. Your shot flies on."),
+    ("Bubble/Wall_Death.png", 1.4, -1, (10, -11), (80, 15), "Death Wall",
+     "Never land a bubble against it, or the level is lost! Blast it or make it fall instead."),
+    ("GameMain_Wave.png", 1.4, -1, (10, 5), (80, 6), "Wave",
+     "Tap the wave button to push the board back up for a few seconds. Get more waves in the shop."),
+]
+
+
+def help_screen(p, root, h=H, rows=HELP_ROWS):
     s = Screen(h)
     hf = h / 720.0
     s.put(p["MainScene_BG.jpg"].convert("RGBA"), 240, h / 2, sx=1, sy=hf)
@@ -420,7 +439,7 @@ def help_screen(p, root, h=H):
     sub = Screen(int(view_h))
     sub.im = Image.new("RGBA", (W, int(view_h)), (0, 0, 0, 0))
     y_top = view_h
-    for pic, sc, e, (px, py), (tx, tyo), title, text in HELP_ROWS:
+    for pic, sc, e, (px, py), (tx, tyo), title, text in rows:
         rh = bh + e
         y0 = y_top - rh
         sub.put(ban, 0, y0, (0, 0), 1, sc)
@@ -461,7 +480,10 @@ def write_all(pics, root, out):
              ("win", popup(pics, root, "win")), ("fail", popup(pics, root, "fail")),
              ("shop", shop_screen(pics, root)), ("video", shop_screen(pics, root, video=True)),
              ("help", help_screen(pics, root)), ("loading", loading_screen(pics, root)),
+             ("help_end", help_screen(pics, root, rows=HELP_END_ROWS)),
              ("game_tall", game_screen(pics, root, 853)),
+             # the board after it has come down by two rows: the ceiling strip shows under the bar
+             ("game_lowered", game_screen(pics, root, drop=82)),
              # a 9:16 phone: the popups stretch their panel but not their titles
              ("pause_tall", popup(pics, root, "pause", 853)), ("win_tall", popup(pics, root, "win", 853)),
              ("fail_tall", popup(pics, root, "fail", 853))]

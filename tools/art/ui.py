@@ -273,18 +273,15 @@ def level_row(kind):
         body, hole = icons.padlock(c, bx, by - 1, 36)
         paint_icon(c, body, (hexrgb("#fff0a0"), hexrgb("#e0a020")), INK, 2.0)
         c.paint(hole * body, INK)
-    # score fields
-    for cx, cap in ((155.5, "Score"), (275.5, "Best")):
-        slot = gfx.rrect(c, cx - 46, Y(53), cx + 46, Y(23), 10)
+    # score fields: each holds eight 12 px glyphs ("1234,567") centred on its x with room
+    # to spare; the best-score field stops short of the left star (centre x 338, 21 px
+    # half-width at half size), its top corner rounded off under the star's arm
+    for cx, x0, x1, cap in ((155.5, 101.5, 209.5, "Score"), (275.5, 221.5, 324, "Best")):
+        slot = gfx.rrect(c, x0, Y(53), x1, Y(24), 12)
         c.paint(slot, darken(bot, 0.55), 0.75)
         c.paint(np.clip(gfx.shift(slot, 0, 1.5 * SS) - slot, 0, 1), WHITE, 0.35)
-        style.lettering(c, cap, 14, cx, Y(66), top=WHITE, bottom=lighten(top, 0.5), outline=darken(bot, 0.6),
-                        outline_w=2.2, shadow=False)
-    # star tray
-    sx = ROW_W - 85
-    tray = gfx.rrect(c, sx - 55, Y(75), sx + 55, Y(29), 22)
-    c.paint(tray, darken(bot, 0.55), 0.6)
-    c.paint(np.clip(gfx.shift(tray, 0, 1.5 * SS) - tray, 0, 1), WHITE, 0.3)
+        style.lettering(c, cap, 14, cx, Y(66), top=WHITE, bottom=lighten(top, 0.5),
+                        outline=darken(bot, 0.6), outline_w=2.2, shadow=False)
     if kind == "lock":
         c.paint(gfx.rrect(c, 4, y0, ROW_W - 4, y1, 20), hexrgb("#20243a"), 0.12)
     return c.image()
@@ -354,37 +351,68 @@ def frame_side(w=480, h=16):
     return c.image()
 
 
+CEILING = 62          # the ceiling line lies this far below the screen's top
+
+
+def glass_pill(c, x0, y0, x1, y1, tint=hexrgb("#1c0f52"), opacity=0.62):
+    """A compact see-through plate for a HUD number: the bubbles show faintly through
+    its tinted body, a light rim and a gloss band make it read as glass."""
+    rad = (y1 - y0) / 2.0
+    outer = gfx.rrect(c, x0, y0, x1, y1, rad)
+    body = gfx.rrect(c, x0 + 1.5, y0 + 1.5, x1 - 1.5, y1 - 1.5, rad - 1.5)
+    edge = np.clip(outer - body, 0, 1)
+    # a soft shadow outside the pill only, a dark edge with a light inner line, the tinted glass
+    c.paint(gfx.shift(gfx.blur(outer, 1.5), 0, 1.5 * SS) * (1 - outer), (0.02, 0.0, 0.1), 0.22)
+    c.paint(edge, INK, 0.85)
+    c.paint(edge, lighten(FRAME_LIGHT, 0.45), 0.35)
+    t = gfx.linear_field(c, 0, y0, 0, y1)
+    c.paint(body, gfx.ramp(t, [(0, lighten(tint, 0.22)), (0.5, tint), (1, darken(tint, 0.25))]), opacity)
+    gloss = gfx.rrect(c, x0 + rad * 0.45, y0 + 2.5, x1 - rad * 0.45, y0 + 2.5 + (y1 - y0) * 0.34, rad * 0.5)
+    c.paint(gloss * np.clip(1.15 - t * 2.4, 0, 1) * body, WHITE, 0.3)
+    c.paint(np.clip(body - gfx.shift(body, 0, -1.2 * SS), 0, 1), lighten(FRAME_LIGHT, 0.3), 0.4)
+    return outer
+
+
 def top_bar(w=480, h=142):
+    """The game screen's top bar, drawn over the board. Only the band above the
+    ceiling line is solid; below it the board stays visible: the walls carry on down
+    the sides and the level, coin and score numbers sit on small glass pills, placed
+    where the game writes them (picture y = screen top - screen y)."""
     c = Canvas(w, h, SS)
-    body = gfx.rrect(c, -20, -20, w + 20, h - 6, 0)
-    # gentle downward scallops at the bottom edge
     X, Y = gfx.grid(c)
-    edge = h - 10 + 3.5 * np.cos((X - w / 2) / w * 2 * math.pi * 6) ** 2
-    body = np.clip((edge - Y) * SS / 2, 0, 1)
-    c.paint(gfx.shift(gfx.blur(body, 4), 0, 3 * SS), (0, 0, 0), 0.5)
-    t = gfx.linear_field(c, 0, 0, 0, h)
-    c.paint(body, gfx.ramp(t, [(0, hexrgb("#2a1870")), (0.55, FRAME_MID), (0.85, FRAME_LIGHT), (1, FRAME_MID)]))
-    trim = np.clip(body - np.clip((edge - 4 - Y) * SS / 2, 0, 1), 0, 1)
-    c.paint(trim, TRIM)
-    c.paint(np.clip(body - np.clip((edge - 1.2 - Y) * SS / 2, 0, 1), 0, 1), hexrgb("#8a4a00"))
-    # little lamps along the upper edge
+    below = np.clip((Y - (CEILING - 1)) * 1.0, 0, 1)
+    paint_rails(c, w, h, below)
+    # the band: a faint shadow on the top row of bubbles, then the solid band
+    band = gfx.rrect(c, -20, -20, w + 20, CEILING, 0)
+    fall = np.clip(1 - (Y - CEILING) / 6.0, 0, 1) * (Y >= CEILING)
+    c.paint(fall * (X > 15) * (X < w - 15), (0.02, 0.0, 0.1), 0.3)
+    t = gfx.linear_field(c, 0, 0, 0, CEILING)
+    c.paint(band, gfx.ramp(t, [(0, hexrgb("#24145e")), (0.55, FRAME_MID), (0.85, FRAME_LIGHT), (1, FRAME_MID)]))
+    # gold beam along the ceiling line, like the ceiling strip that follows the board down
+    beam = gfx.rrect(c, -4, CEILING - 7, w + 4, CEILING, 0)
+    c.paint(gfx.rrect(c, -4, CEILING - 8, w + 4, CEILING - 7, 0), hexrgb("#8a4a00"))
+    c.paint(beam, gfx.ramp(gfx.linear_field(c, 0, CEILING - 7, 0, CEILING),
+                           [(0, hexrgb("#fff0a0")), (0.45, TRIM), (1, hexrgb("#b86a00"))]))
+    c.paint(gfx.rrect(c, -4, CEILING - 1, w + 4, CEILING, 0), hexrgb("#6a3400"))
+    for i in range(16):
+        x = 15 + i * 30
+        c.paint(gfx.circle(c, x, CEILING - 3.5, 1.7), hexrgb("#8a4a00"))
+        c.paint(gfx.circle(c, x - 0.4, CEILING - 3.9, 0.8), hexrgb("#fff4c8"))
+    # little lamps along the upper edge and the game's name
     for i in range(12):
         x = 20 + i * 40
-        c.paint(gfx.blur(gfx.circle(c, x, 9, 5), 5), hexrgb("#ffd75a"), 0.35)
-        c.paint(gfx.circle(c, x, 9, 2.6), hexrgb("#fff3c0"))
-    style.lettering(c, "Orb Volley", 30, w / 2, 44, top=hexrgb("#fff6b0"), bottom=hexrgb("#ffa41a"),
-                    outline=INK, outline_w=3.2)
-    # HUD slots, centred where the game writes its numbers (picture y = 720 - screen y)
-    for x0, x1, y0, y1, cap in ((20, 98, 86, 115, "Level"), (100, 184, 86, 115, None),
-                                (188, 292, 98, 128, "Score")):
-        slot = gfx.rrect(c, x0, y0, x1, y1, 13)
-        c.paint(slot, hexrgb("#140a3a"), 0.85)
-        c.paint(np.clip(gfx.shift(slot, 0, 1.5 * SS) - slot, 0, 1), WHITE, 0.35)
-        if cap:
-            style.lettering(c, cap, 12, (x0 + x1) / 2, y0 - 8.5, top=WHITE, bottom=hexrgb("#d8ccff"),
-                            outline=INK, outline_w=2.2, shadow=False)
-    # coin icon in the coin slot (the balance is drawn centred at x 144)
-    bubbles.coin_disc(c, 113, 100.5, 10.5)
+        c.paint(gfx.blur(gfx.circle(c, x, 7, 4.5), 5), hexrgb("#ffd75a"), 0.35)
+        c.paint(gfx.circle(c, x, 7, 2.3), hexrgb("#fff3c0"))
+    style.lettering(c, "Orb Volley", 28, w / 2, 31, top=hexrgb("#fff6b0"), bottom=hexrgb("#ffa41a"),
+                    outline=INK, outline_w=3.0)
+    # glass pills under the numbers: level at x 59, coins at x 144 (both at 0.8 size),
+    # score at x 240, one row lower
+    glass_pill(c, 15, 87, 88, 115)
+    style.lettering(c, "Lv", 13, 30, 100.5, top=WHITE, bottom=hexrgb("#d8ccff"), outline=INK,
+                    outline_w=2.0, shadow=False)
+    glass_pill(c, 100, 87, 190, 115)
+    bubbles.coin_disc(c, 101, 101, 11)
+    glass_pill(c, 184, 98, 296, 132)
     return c.image()
 
 
@@ -545,13 +573,20 @@ def danger_end(right, w=40, h=30):
     return im.transpose(Image.FLIP_LEFT_RIGHT) if right else im
 
 
-def bar_base(w, h, tint=hexrgb("#140a3a")):
+def star_base(w=94, h=22):
+    """Track of the star bar in the top bar: a glass pill like the HUD plates, with a
+    thin gold rim, so the bubbles behind it stay visible."""
     c = Canvas(w, h, SS)
     m = gfx.rrect(c, 1, 1, w - 1, h - 1, (h - 2) / 2)
-    c.paint(gfx.shift(gfx.blur(m, 2), 0, 1.5 * SS), (0, 0, 0), 0.4)
-    c.paint(m, INK)
-    c.paint(gfx.rrect(c, 2.5, 2.5, w - 2.5, h - 2.5, (h - 5) / 2), TRIM)
-    c.paint(gfx.rrect(c, 4.5, 4.5, w - 4.5, h - 4.5, (h - 9) / 2), tint)
+    body = gfx.rrect(c, 4, 4, w - 4, h - 4, (h - 8) / 2)
+    c.paint(gfx.shift(gfx.blur(m, 1.5), 0, 1.2 * SS) * (1 - m), (0.02, 0.0, 0.1), 0.22)
+    c.paint(np.clip(m - body, 0, 1), INK, 0.85)
+    rim = np.clip(gfx.rrect(c, 2.5, 2.5, w - 2.5, h - 2.5, (h - 5) / 2) - body, 0, 1)
+    c.paint(rim, TRIM, 0.9)
+    t = gfx.linear_field(c, 0, 4, 0, h - 4)
+    tint = hexrgb("#1c0f52")
+    c.paint(body, gfx.ramp(t, [(0, lighten(tint, 0.2)), (1, darken(tint, 0.25))]), 0.6)
+    c.paint(gfx.rrect(c, 9, 5, w - 9, 8, 1.5) * body, WHITE, 0.25)
     return c.image()
 
 
@@ -567,7 +602,7 @@ def bar_fill(w, h, top, bottom):
     return c.image()
 
 
-def item_button(kind, size=66):
+def item_button(kind, size=54):
     c = Canvas(size, size, SS)
     cx = cy = size / 2
     R = size / 2 - 2
@@ -750,7 +785,8 @@ def shop_banner(w=440, h=80):
     c = Canvas(w, h, SS)
     style.glossy_rrect(c, 3, 3, w - 3, h - 5, 18, hexrgb("#6a92ff"), hexrgb("#3448cc"), border=INK,
                        border_w=2.5, gloss=0.3, shadow=0.4)
-    well = gfx.rrect(c, 14, 12, 150, h - 15, 14)
+    # the well holds the item icon and its quantity ("x10" at 0.55 hangs below the icon's middle)
+    well = gfx.rrect(c, 12, 8, 172, h - 9, 16)
     c.paint(well, hexrgb("#1a2388"), 0.5)
     c.paint(np.clip(gfx.shift(well, 0, 1.5 * SS) - well, 0, 1), WHITE, 0.3)
     return c.image()
@@ -833,9 +869,10 @@ def build():
     p["GameMain_Line.png"] = danger_line()
     p["GameMain_Line_left.png"] = danger_end(False)
     p["GameMain_Line_Right.png"] = danger_end(True)
-    p["GameMain_Star_Base.png"] = bar_base(94, 22)
+    p["GameMain_Star_Base.png"] = star_base()
     p["GameMain_Star_Progress.png"] = bar_fill(84, 12, hexrgb("#ffd23a"), hexrgb("#f07a0a"))
     p["GameMain_Progress_Progress.png"] = bar_fill(114, 14, hexrgb("#6af05a"), hexrgb("#1a9a3a"))
+    # the two item buttons match; 54 px keeps the wave button inside its help-list banner
     p["GameMain_Wave.png"] = item_button("wave")
     p["GameMain_FireBall.png"] = item_button("fire")
     p["swap.png"] = swap_socket()
