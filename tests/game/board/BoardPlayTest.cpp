@@ -44,7 +44,7 @@ TEST_F(BoardFixture, TenRowMapScrollsIntoPlaceThenCreeps)
 
 TEST_F(BoardFixture, SixRowMapPlaysAtOnceAndSinksToSixPitches)
 {
-    start("", 1); // the level's own map: 6 rows
+    start("six_rows", 1);
     BubbleList* b = board();
     frames(1);
     EXPECT_FLOAT_EQ(b->getDangerLineY(), 258.5f);

@@ -12,6 +12,8 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "menus/LevelMain.h"
 
+#include "board/BubbleMap.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -29,8 +31,16 @@ protected:
         startLevel(1);
     }
 
+    void TearDown() override
+    {
+        BubbleMap::setLevelFileOverride({});
+        GameSceneFixture::TearDown();
+    }
+
+    // Plays a six-row board that creeps from the start, whatever the shipped levels hold.
     void startLevel(int level)
     {
+        BubbleMap::setLevelFileOverride(std::string(ORBVOLLEY_TEST_DATA) + "/maps/six_rows.tmx");
         GameData::getInstance()->setCurrLevel(level);
         director->replaceScene(MainGame::createScene());
         run(1);
