@@ -554,6 +554,13 @@ void BubbleList::forgetCurrentShot()
     currentShot = nullptr;
 }
 
+void BubbleList::useUpShotInFlight()
+{
+    // A bomb, fire bubble or laser that falls a frame after a blast goes off while the next shot
+    // is already on its way to the launcher: that shot is not in flight and stays.
+    if (currentShot && currentShot->isOnShot()) forgetCurrentShot();
+}
+
 // --- collision and landing -----------------------------------------------------------------------
 
 float BubbleList::collisionTest(float x, float y, float bx, float by, float tolerance) const
@@ -635,14 +642,16 @@ void BubbleList::collideTest(float dt)
         const bool ends = (b == 1 && steelStopped) || (y < vh - 210 && y >= tipY) || (y >= vh - 210 && y >= vh);
         if (ends) {
             generateNextShot();
-            steelCounted = false;
+            steelCounted = steelStopped = false;
         }
         return;
     }
     // A steel ball used up by a laser or a bomb it touched ends its flight here: the next ball
     // counts again.
-    if (shot->getType() == KIND_STEEL && currentShot != shot) steelCounted = false;
-    if (b == 1) {
+    if (shot->getType() == KIND_STEEL && currentShot != shot) steelCounted = steelStopped = false;
+    // A shot that would fly on past a popped bubble is used up when what hung on that bubble
+    // falls and blasts: its turn is over all the same.
+    if (b == 1 || currentShot != shot) {
         generateNextShot();
         return;
     }
@@ -913,10 +922,12 @@ void BubbleList::applyCaughtEffects(Bubble* b)
     case KIND_WALL_FALL: RomveDown(); break;
     case KIND_BOX: addDoubleCoin(b); break;
     case KIND_KEY:
+        b->setVisible(false);
+        // One blast may catch two keys of a hand-made map: the level is won once.
+        if (playState == 3) break;
         play(SOUND_HIT_KEY);
         playState = 3;
         gameWin(b->getPosition());
-        b->setVisible(false);
         break;
     default: break;
     }
@@ -958,7 +969,7 @@ void BubbleList::onBombExplored(Bubble* origin)
         blast->setPosition(origin->getPosition());
         addChild(blast, 6);
     }
-    forgetCurrentShot();
+    useUpShotInFlight();
 }
 
 void BubbleList::onFireExplored(Bubble* origin)
@@ -981,7 +992,7 @@ void BubbleList::onFireExplored(Bubble* origin)
         blast->setPosition(origin->getPosition());
         addChild(blast, 6);
     }
-    forgetCurrentShot();
+    useUpShotInFlight();
 }
 
 void BubbleList::onBombExploredCallback(Node* origin, const BubbleVector& collected)
@@ -1022,7 +1033,7 @@ void BubbleList::onLightBubbleExplored(Bubble* laser)
     laser->runAction(Sequence::create({DelayTime::create(0), CallFuncN::create([this, collected](Node* node) {
                                            onLightBubbleExplored_Callback(node, collected);
                                        })}));
-    forgetCurrentShot();
+    useUpShotInFlight();
 }
 
 void BubbleList::onLightBubbleExplored_Callback(Node* /*node*/, const BubbleVector& collected)

@@ -187,6 +187,7 @@ private:
     void showLoadError(const std::string& message);
     void lightStars(int band);
     void forgetCurrentShot();
+    void useUpShotInFlight();
     Bubble* placeholderAtCeiling(int col, float x, float y);
     int landingTarget(Bubble* hit, float x, float y, int& row, int& col);
     void playLandingSound(int kind);

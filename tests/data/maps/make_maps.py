@@ -94,6 +94,19 @@ MAPS = {
                    [2, IRON, 2, 1, 2, 1, 2, 1, 2]],
     # a bomb with a coin and the key in its reach
     "bomb_coin_key": [[1, 2, 1, 2, 1, 2, 1, 2, 1], [2, 1, 2, COIN, BOMB, KEY, 2, 1, 2], [1, 2, 1, 2, 1, 2, 1, 2, 1]],
+    # a bomb at the foot of column 4; the blast cuts off the bomb at the end of its row, which
+    # falls and blasts a frame later, while the next shot is on its way to the launcher
+    "blast_drop_bomb": [[2, 2, 2, 2, 2, 2, 2, 2, KEY], [STONE, E, E, E, 1, E, E, E, STONE],
+                        [STONE, E, E, E, 1, E, E, E, STONE], [STONE, E, E, E, 1, E, E, E, E],
+                        [STONE, E, E, E, BOMB, 1, 1, 1, BOMB], [STONE, E, E, E, E, E, E, E, E]],
+    # a coin in the way of a straight shot with a bomb hanging on it alone
+    "coin_drop_bomb": [[2, 2, 2, 2, 2, 2, 2, 2, KEY], [STONE, E, E, E, 1, E, E, E, STONE],
+                       [STONE, E, E, E, 1, E, E, E, STONE], [STONE, E, E, E, COIN, BOMB, E, E, E],
+                       [STONE, E, E, E, E, E, E, E, E], [STONE, E, E, E, E, E, E, E, E]],
+    # two keys beside a bomb that a straight shot sets off (hand-made maps may hold two)
+    "two_keys_blast": [[2, 2, 2, 2, 2, 2, 2, 2, 2], [STONE, E, E, E, 1, E, E, E, STONE],
+                       [STONE, E, E, E, 1, E, E, E, STONE], [STONE, E, E, KEY, 1, KEY, E, E, STONE],
+                       [STONE, E, E, E, BOMB, E, E, E, STONE], [STONE, E, E, E, E, E, E, E, E]],
     # a red and a green dye bubble side by side on the ceiling row
     "dye": ceiling(DYE_GREEN, DYE_RED),
     # a gap in the ceiling row above the launcher: a straight shot reaches the ceiling untouched

@@ -136,6 +136,8 @@ TEST_F(BoardSpecials, SteelBallBurstsItsWayUpAndADiamondWallStopsIt)
         for (int row = 0; row <= 5; ++row) EXPECT_EQ(gone(row, 4), row > c.lowestKept) << c.map << " row " << row;
         if (std::string(c.map) == "steel_diamond") {
             EXPECT_EQ(kindAt(3, 4), KIND_WALL_DIAMOND);
+            // a stop left over would end the next steel flight at its first touch up high
+            EXPECT_FALSE(b->getSteelStopped());
         }
         EXPECT_EQ(b->getComboCount(), 1) << c.map; // counted once for the flight
         EXPECT_EQ(countSound("SOUND_STEEL_SHOOT"), 1);
@@ -228,6 +230,47 @@ TEST_F(BoardSpecials, AFallingLaserSweepsFromWhereItHung)
         for (int col = 0; col <= 3; ++col) EXPECT_TRUE(gone(row, col)) << row << "," << col;
     EXPECT_EQ(kindAt(2, 8), KIND_WALL_STONE);
     EXPECT_FALSE(gone(0, 2));
+}
+
+TEST_F(BoardSpecials, ABombFallingAfterABlastLeavesTheNextShotOnTheLauncher)
+{
+    // the blast on the bomb at (4, 4) cuts off the bomb at (4, 8); it falls and blasts a frame
+    // later, while the next shot jumps onto the launcher: that shot must stay and be fired
+    const struct {
+        int shot;
+        bool fireItem; // the red shot is turned into a fire ball first
+    } cases[] = {{KIND_RED, false}, {KIND_STEEL, false}, {KIND_BOMB, false}, {KIND_RED, true}};
+    for (const auto& c : cases) {
+        start("blast_drop_bomb", 1, {c.shot, KIND_BLUE, KIND_YELLOW, KIND_BLUE}, 1, {{"FIRE_NUM", 1}});
+        BubbleList* b = board();
+        until([&] { return settled(); });
+        if (c.fireItem) b->menuFireCallback(nullptr);
+        shootAt(kStraight.x, kStraight.y);
+        frames(2);
+        const std::string name = std::to_string(c.shot) + (c.fireItem ? " fire" : "");
+        ASSERT_GT(until([&] { return settled(); }, 120), 0) << name;
+        EXPECT_EQ(countSound("SOUND_BOMB_EXPLODE"), 2) << name;
+        EXPECT_TRUE(gone(4, 7) && gone(4, 8)) << name;
+        ASSERT_EQ(b->getCurrentShot()->getType(), KIND_BLUE) << name;
+        shootAt(kStraight.x, kStraight.y);
+        frames(2);
+        EXPECT_GT(until([&] { return settled(); }, 120), 0) << name;
+        EXPECT_EQ(b->getCurrentShot()->getType(), KIND_YELLOW) << name;
+        TearDown();
+    }
+}
+
+TEST_F(BoardSpecials, AShotUsedUpByABombFallingFromACoinItPoppedEndsItsTurn)
+{
+    // the coin pops and the shot would fly on, but the bomb that hung on the coin blasts it away
+    start("coin_drop_bomb", 1, {KIND_RED, KIND_BLUE, KIND_YELLOW});
+    BubbleList* b = board();
+    shootAt(kStraight.x, kStraight.y);
+    frames(2);
+    ASSERT_GT(until([&] { return settled(); }, 120), 0);
+    EXPECT_EQ(countSound("SOUND_BOMB_EXPLODE"), 1);
+    EXPECT_TRUE(gone(3, 4) && gone(3, 5));
+    EXPECT_EQ(b->getCurrentShot()->getType(), KIND_BLUE);
 }
 
 TEST_F(BoardSpecials, TwoFallingKeysWinOnce)
@@ -519,4 +562,19 @@ TEST_F(BoardSpecials, ShotsReachingTheCeilingThroughAGap)
         }
         TearDown();
     }
+}
+
+TEST_F(BoardSpecials, ABlastThatCatchesTwoKeysWinsOnce)
+{
+    start("two_keys_blast", 1, {KIND_RED, KIND_BLUE});
+    BubbleList* b = board();
+    const int gold = GameData::getInstance()->getGoldNum();
+    shootAt(kStraight.x, kStraight.y);
+    frames(240); // the blast, the win, and the popup 2.5 s later
+    EXPECT_EQ(countSound("SOUND_HIT_KEY"), 1);
+    EXPECT_EQ(countSound("SOUND_WIN"), 1);
+    int popups = 0;
+    for (engine::Node* child : b->getChildren()) popups += child->getTag() == 3007;
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(GameData::getInstance()->getGoldNum() - gold, b->getTotalScore() / 2000);
 }
