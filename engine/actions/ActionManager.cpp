@@ -89,7 +89,19 @@ void ActionManager::removeAllActionsFromTarget(const Node* target)
 
 void ActionManager::removeAllActions()
 {
-    for (auto& e : elements) removeAllActionsFromTarget(e->target.get());
+    // Mark everything first and collect once: collecting drops elements (and may delete their
+    // targets), so it must not run while the list is being walked.
+    for (size_t k = 0; k < elements.size(); ++k) {
+        Element* e = elements[k].get();
+        if (!e) continue;
+        for (size_t i = 0; i < e->actions.size(); ++i) {
+            if (!e->removed[i]) {
+                e->removed[i] = true;
+                e->actions[i]->stop();
+            }
+        }
+    }
+    if (!updating) collectGarbage();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
@@ -160,21 +172,23 @@ void ActionManager::update(float dt)
 
 void ActionManager::collectGarbage()
 {
-    // Releasing a target may delete it, and its destructor calls back into us; detach first.
+    // Letting an action or a target go may delete nodes (an action's callback can hold the last
+    // reference to one), and their destructors call back into us. Everything that leaves is taken
+    // out of the lists first and let go only once the lists are whole again.
+    std::vector<RefPtr<Action>> finished;
     std::vector<std::unique_ptr<Element>> dead;
     for (auto& e : elements) {
-        size_t w = 0;
+        std::vector<RefPtr<Action>> kept;
         for (size_t r = 0; r < e->actions.size(); ++r) {
-            if (e->removed[r]) continue;
-            e->actions[w] = e->actions[r];
-            e->removed[w] = false;
-            ++w;
+            if (e->removed[r]) finished.push_back(std::move(e->actions[r]));
+            else kept.push_back(std::move(e->actions[r]));
         }
-        e->actions.resize(w);
-        e->removed.resize(w);
-        if (w == 0) dead.push_back(std::move(e));
+        e->actions = std::move(kept);
+        e->removed.assign(e->actions.size(), false);
+        if (e->actions.empty()) dead.push_back(std::move(e));
     }
     elements.erase(std::remove(elements.begin(), elements.end(), nullptr), elements.end());
+    finished.clear();
     dead.clear();
 }
 

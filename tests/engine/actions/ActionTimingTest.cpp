@@ -172,3 +172,22 @@ TEST_F(ActionTimingTest, RemoveSelfInsideASequenceStopsIt)
 }
 
 } // namespace
+
+namespace {
+
+// Removing every action lets go of callbacks that may hold the last reference to other nodes
+// with actions of their own; those nodes then leave the manager while it is tidying up.
+TEST_F(ActionTimingTest, RemovingAllActionsSurvivesNodesFreedByTheirCallbacks)
+{
+    for (int i = 0; i < 8; ++i) {
+        RefPtr<Node> held = Node::create(); // only the callback keeps it once this loop turns
+        held->runAction(RepeatForever::create(MoveBy::create(1, {1, 0})));
+        node->runAction(Sequence::create({DelayTime::create(5), CallFunc::create([held] { held->setVisible(false); })}));
+    }
+    run(2);
+    director->getActionManager()->removeAllActions();
+    run(2);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+} // namespace
