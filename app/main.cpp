@@ -1,5 +1,7 @@
 // The desktop program: reads the command line, opens the save, installs the desktop host and runs
-// the game in a window (or headless); --demo shows the engine's demo scene instead.
+// the game in a window (or headless); --demo shows the engine's demo scene instead, --autoplay lets
+// the bot play every level that is opened.
+#include "AutoplayBot.h"
 #include "app/AppEntry.h"
 #include "bridge/DesktopHost.h"
 #include "engine/base/Log.h"
@@ -7,6 +9,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include <cstdio>
@@ -24,6 +27,8 @@ const char* const kUsage
       "                      ':memory:' plays without saving\n"
       "  --window WxH        window size in pixels (default 480x720)\n"
       "  --demo              show the engine's demo scene instead of the game\n"
+      "  --autoplay          the bot plays each level that is opened, and goes on to the next\n"
+      "  --level N           with --autoplay: open level N from the main menu at once\n"
       "  --headless          run without a window (needs --frames)\n"
       "  --frames N          stop after N frames\n"
       "  --screenshot PATH   headless: write the last frame as a PNG\n"
@@ -87,6 +92,8 @@ int main(int argc, char** argv)
 {
     engine::RunOptions options;
     bool demo = false;
+    bool autoplay = false;
+    long startLevel = 0;
     std::string savePath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -109,6 +116,14 @@ int main(int argc, char** argv)
             savePath = v;
         } else if (arg == "--demo") {
             demo = true;
+        } else if (arg == "--autoplay") {
+            autoplay = true;
+        } else if (arg == "--level") {
+            const char* v = value();
+            if (!v || !parseCount(v, startLevel) || startLevel > 80) {
+                std::fprintf(stderr, "orbvolley: --level wants a level 1 to 80\n");
+                return 2;
+            }
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames") {
@@ -129,6 +144,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (startLevel > 0 && !autoplay) {
+        std::fprintf(stderr, "orbvolley: --level goes with --autoplay\n");
+        return 2;
+    }
     if (options.headless && options.frames == 0) {
         std::fprintf(stderr, "orbvolley: --headless needs --frames N\n");
         return 2;
@@ -140,6 +159,16 @@ int main(int argc, char** argv)
 
     if (!openSave(savePath.empty() ? engine::KeyValueStore::defaultPath() : savePath)) return 1;
     DesktopHost::install();
+    // The bot looks at the screen once a frame, after the game's own updates, and plays with
+    // touches as a player would; it rests its finger on each aim for a moment so that it is seen.
+    AutoplayBot::Options botOptions;
+    botOptions.aimFrames = 20;
+    botOptions.pressResultButtons = true;
+    botOptions.maxShots = 100000;
+    botOptions.startLevel = static_cast<int>(startLevel);
+    AutoplayBot bot(botOptions);
+    if (autoplay)
+        engine::Director::getInstance()->getScheduler()->scheduleUpdate(&bot, 1 << 20, false, [&bot](float) { bot.tick(); });
     orbvolley_app_init(nullptr, nullptr);
     engine::Application* app = engine::Application::getInstance();
     const int status = app ? app->run(options) : 1;

@@ -1,6 +1,7 @@
 // Playing a scenario on the real game scene, headless.
 #include "ScenarioRunner.h"
 
+#include "AutoplayBot.h"
 #include "app/GameMain.h"
 #include "app/MainGame.h"
 #include "board/BoardRules.h"
@@ -204,6 +205,21 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
             return fail(error, at + "\"screenshot\" must be a file name");
         act.kind = Action::Kind::Screenshot;
         act.word = a["screenshot"].asString();
+    } else if (a.isMember("autoplay")) {
+        if (!only({"autoplay", "maxShots", "aimError"})) return false;
+        if (!a["autoplay"].isBool() || !a["autoplay"].asBool()) return fail(error, at + "\"autoplay\" must be true");
+        act.kind = Action::Kind::Autoplay;
+        act.count = 400;
+        if (a.isMember("maxShots")) {
+            if (!isWholeNumber(a["maxShots"]) || a["maxShots"].asInt() < 1)
+                return fail(error, at + "\"maxShots\" must be a whole number above 0");
+            act.count = a["maxShots"].asInt();
+        }
+        if (a.isMember("aimError")) {
+            if (!a["aimError"].isNumeric() || a["aimError"].asFloat() < 0 || a["aimError"].asFloat() > 20)
+                return fail(error, at + "\"aimError\" must be degrees from 0 to 20");
+            act.x = a["aimError"].asFloat();
+        }
     } else {
         const std::vector<std::string> keys = a.getMemberNames();
         return fail(error, at + (keys.empty() ? std::string("an empty action") : "unknown action \"" + keys.front() + "\""));
@@ -424,6 +440,50 @@ Json::Value ScenarioRunner::snapshot() const
     return r;
 }
 
+void ScenarioRunner::autoplay(int maxShots, float aimError)
+{
+    AutoplayBot::Options options;
+    options.maxShots = maxShots;
+    options.aimError = aimError;
+    options.handSeed = static_cast<unsigned long>(seed);
+    AutoplayBot bot(options);
+    const long start = frame;
+    // A shot takes well under 200 frames from release to the next shot on the launcher.
+    const long cap = start + 200L * maxShots + 600;
+    long spent = -1; // the frame the last allowed shot was fired in
+    int shotless = 0; // frames in a row with no shot on the board while playing
+    bool stuck = false;
+    while (frame < cap) {
+        const std::string state = AutoplayBot::boardState();
+        if (state != "playing") break;
+        BubbleList* b = board();
+        shotless = b && b->getPlayState() == 1 && !b->getCurrentShot() ? shotless + 1 : 0;
+        if (shotless > 300) {
+            // Five seconds without a shot to fire: the game dealt none; nothing a player can do.
+            stuck = true;
+            break;
+        }
+        if (bot.getShotsFired() >= maxShots) {
+            if (spent < 0) spent = frame;
+            if (frame - spent > 180) break; // the last shot has landed and what it freed has fallen
+        }
+        bot.tick();
+        step();
+    }
+    const std::string state = AutoplayBot::boardState();
+    // A won level shows its popup, which settles the stars. (A lost one is left as it is: its
+    // bubbles are being thrown off the board.)
+    if (state == "won")
+        for (int i = 0; i < 600 && popupName().empty(); ++i) step();
+    Json::Value r(Json::objectValue);
+    r["result"] = stuck ? "stuck" : state == "won" || state == "lost" ? state : "unfinished";
+    r["shots"] = bot.getShotsFired();
+    r["swaps"] = bot.getSwaps();
+    r["frames"] = static_cast<Json::Int64>(frame - start);
+    r["stars"] = state == "won" ? GameData::getInstance()->getStar(GameData::getInstance()->getCurrLevel()) : 0;
+    autoplayReport = r;
+}
+
 bool ScenarioRunner::run(std::string* error)
 {
     setUp();
@@ -459,6 +519,7 @@ bool ScenarioRunner::run(std::string* error)
             reports.append(r);
             break;
         }
+        case Action::Kind::Autoplay: autoplay(a.count, a.x); break;
         case Action::Kind::Screenshot: {
             std::string why;
             if (!Director::getInstance()->saveScreenshot(resolve(a.word), &why))
@@ -469,6 +530,7 @@ bool ScenarioRunner::run(std::string* error)
     }
     report = snapshot();
     report["reports"] = reports;
+    if (!autoplayReport.isNull()) report["autoplay"] = autoplayReport;
     tearDown();
     return true;
 }

@@ -33,16 +33,17 @@ public:
 
 private:
     struct Action {
-        enum class Kind { Frames, Until, Touch, Shoot, Button, Key, Report, Screenshot } kind = Kind::Frames;
-        int count = 0;           // frames, or the limit of an until
+        enum class Kind { Frames, Until, Touch, Shoot, Button, Key, Report, Screenshot, Autoplay } kind = Kind::Frames;
+        int count = 0;           // frames, the limit of an until, or the bot's shots
         std::string word;        // until state, touch phase, button, key, report name, path
-        float x = 0, y = 0;      // design coordinates of the game scene
+        float x = 0, y = 0;      // design coordinates of the game scene (the bot's aim error in x)
     };
 
     bool parseAction(const Json::Value& a, size_t index, std::string* error);
     void setUp();
     void tearDown();
     void step();
+    void autoplay(int maxShots, float aimError);
     bool conditionHolds(const std::string& what) const;
     void pressButton(const std::string& which);
     void touch(const std::string& phase, float x, float y);
@@ -63,4 +64,5 @@ private:
     long frame = 0;
     Json::Value report;
     Json::Value reports{Json::arrayValue};
+    Json::Value autoplayReport;
 };

@@ -1,0 +1,48 @@
+// The autoplay bot's mind: given the board as it stands and the two shots it can see (on the
+// launcher and beside it), picks an aim, and whether to swap first. Every candidate aim is played
+// on a copy of the board with the board's own rules (boardrules), never with rules of its own.
+#pragma once
+
+#include "board/BoardRules.h"
+
+#include <optional>
+
+class ShotPlanner final {
+public:
+    struct Options {
+        float angleStep = 0.25f; // degrees between candidate aims across the cone
+        float reach = 200;       // how far from the launcher the finger touches, design units
+        int recoilFrames = 3;    // frames from the release to the shot's first move (more when aiming is shown)
+        float aimError = 0;      // how unsteady the hand is: the standard deviation of the aim, degrees
+    };
+
+    // One candidate aim with what it would do.
+    struct Choice {
+        float angle = -90;          // aim angle, degrees (-160 to -20)
+        engine::Vec2 touch;         // where the finger goes
+        double value = -1e18;       // how much the bot likes it
+        boardrules::ShotResult result;
+    };
+
+    struct Decision {
+        bool swap = false; // press the swap button first (then plan again)
+        Choice choice;     // the aim for the shot that will be fired
+    };
+
+    ShotPlanner() = default;
+    explicit ShotPlanner(const Options& o) : options(o) {}
+
+    // The best aim for `shot` from `launcher`.
+    Choice bestAim(const boardrules::PlainBoard& board, engine::Vec2 launcher, const boardrules::PlannedShot& shot) const;
+    // The aim for the shot on the launcher, or a swap when the next shot would do clearly better.
+    Decision decide(const boardrules::PlainBoard& board, engine::Vec2 launcher, const boardrules::PlannedShot& current,
+                    const std::optional<boardrules::PlannedShot>& next) const;
+    // How much a shot's result is worth to the bot: the key freed beats everything, a death wall
+    // is the worst; then bubbles removed, the key laid bare, groups prepared and room above the
+    // danger line.
+    static double value(const boardrules::PlainBoard& before, const boardrules::ShotResult& result,
+                        const boardrules::PlannedShot& shot);
+
+private:
+    Options options;
+};

@@ -1,0 +1,37 @@
+// The level checker: what a level map must be for the game to play it as designed. The file
+// contract (a readable tile map, a tile layer "Layer" 9 wide, a tile set whose first id is 1),
+// the kinds (0 to 39, never the two-colour kind, which only a shot can place), exactly one key,
+// the key out of reach at the start (no first shot touches or frees it, straight or off one wall,
+// played with the board's own geometry and contact rules) and nothing below the danger line at
+// the start. Each fault is one line naming the file and, where there is one, the cell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class LevelChecker final {
+public:
+    struct Options {
+        float angleStep = 0.02f; // degrees between the directions tried across the aiming cone
+        int maxReachLines = 4;   // reach faults listed per file (the rest are counted)
+    };
+
+    LevelChecker() = default;
+    explicit LevelChecker(const Options& o) : options(o) {}
+
+    // Checks one file; appends one line per fault ("FILE: row R, column C: ..."). True when the
+    // file passes. `name` is how the messages call the file (the path as given by default).
+    bool check(const std::string& path, std::vector<std::string>& faults, const std::string& name = "") const;
+
+    // The kinds of a map, rows from the top, -1 for empty cells; false with one line when the file
+    // breaks the contract (unreadable, no layer "Layer", not 9 wide, first id not 1). Codes are
+    // returned as the file holds them, faulty ones included.
+    static bool readMap(const std::string& path, const std::string& name, std::vector<std::vector<int>>& kinds,
+                        std::vector<std::string>& faults);
+
+private:
+    void checkReach(const std::vector<std::vector<int>>& kinds, int keyRow, int keyCol, const std::string& name,
+                    std::vector<std::string>& faults) const;
+
+    Options options;
+};
