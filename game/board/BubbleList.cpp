@@ -157,15 +157,12 @@ bool BubbleList::init(int mode)
     }
     Log::debug("board", "loadwin");
 
-    ceilingY = VisibleRect::top().y - static_cast<float>(static_cast<int>(62 * winScaleY));
-    dangerLineY = ceilingY - bubbleSize * static_cast<float>(mapRowCount + 2) - bubbleSize / 2;
-    const float floor = VisibleRect::bottom().y + 146 + 65;
-    lineExcess = 0;
-    if (dangerLineY < floor) {
-        lineExcess = floor - dangerLineY;
-        dangerLineY = floor;
-    }
-    midLineY = dangerLineY + (ceilingY - dangerLineY) / 2 + bubbleSize / 2;
+    const boardrules::Metrics metrics = boardrules::makeMetrics(winScaleX, winScaleY, VisibleRect::top().y);
+    ceilingY = metrics.ceilingY;
+    const boardrules::DangerLine line = boardrules::dangerLine(metrics, mapRowCount, VisibleRect::bottom().y);
+    dangerLineY = line.y;
+    lineExcess = line.excess;
+    midLineY = line.midLineY;
 
     buildWidgets();
     if (goldLabel) goldLabel->setString(format("", gold));
@@ -570,36 +567,10 @@ float BubbleList::collisionTest(float x, float y, float bx, float by, float tole
 
 bool BubbleList::computeCollisionResult(float x, float y)
 {
-    hitBubble = nullptr;
-    hitOverlap = 0;
     const float shotX = currentShot ? currentShot->getPositionX() : x;
-    for (int r = lastRow; r >= 0; --r) {
-        const float shift = (r % 2 == 1) ? bubbleSize / 2 : 0;
-        const int c = static_cast<int>((x - gridLeftX - shift) / bubbleSize);
-        if (c >= 0 && c <= 8) {
-            Bubble* b = grid[r][c];
-            if (b && !b->isOnBurst()) {
-                const float tol = ((c == 0 && shotX < b->getPositionX()) || (c == 8 && shotX > b->getPositionX())) ? 0 : 0.5f;
-                const float v = collisionTest(x, y, b->getPositionX(), b->getPositionY(), tol);
-                if (v > 0) {
-                    hitOverlap = v;
-                    hitBubble = b;
-                }
-            }
-        }
-        if (!hitBubble && c >= -1 && c <= 7) {
-            Bubble* b = grid[r][c + 1];
-            if (b && !b->isOnBurst()) {
-                const float bx = b->getPositionX();
-                const float tol = ((c + 1 == 0 && bx > shotX) || (c + 1 == 8 && shotX > bx)) ? 0 : 0.5f;
-                const float v = collisionTest(x, y, bx, b->getPositionY(), tol);
-                if (v > 0) {
-                    hitOverlap = v;
-                    hitBubble = b;
-                }
-            }
-        }
-    }
+    const boardrules::Contact hit = boardrules::findContact(cellView(), 0, lastRow, x, y, shotX, gridLeftX, bubbleSize);
+    hitBubble = hit.found() ? grid[hit.row][hit.col] : nullptr;
+    hitOverlap = hit.overlap;
     return hitOverlap > 0;
 }
 
@@ -670,20 +641,9 @@ void BubbleList::collideTest(float dt)
         if (Bubble* x = placeholderAtCeiling(col, P.x, P.y)) onLightBubbleExplored(x);
     } else {
         // The ceiling rule: the nearer top-row cell, or the free one beside an occupied cell.
-        int row = 0;
-        Bubble* top = grid[0][col];
-        const float sx = shot->getPositionX();
-        if (top && sx < top->getPositionX()) {
-            col = col - 1;
-            if (col < 0) {
-                // Past the left wall beside the corner bubble: the cell under it, at the wall.
-                row = 1;
-                col = 0;
-            }
-        } else {
-            if (top && sx > top->getPositionX()) col = std::min(col + 1, 8);
-            row = (col == 8 && grid[0][8]) ? 1 : 0;
-        }
+        const boardrules::Cell cell = boardrules::ceilingCell(cellView(), col, shot->getPositionX());
+        const int row = cell.row;
+        col = cell.col;
         Bubble* there = grid[row][col];
         if (there && there->getType() == KIND_SHADOW && !there->isOnBurst()) {
             // The shadow gives way: it pops as if touched, and the shot takes its cell.
@@ -802,53 +762,19 @@ int BubbleList::collisionAction(Bubble* x, float px, float py)
 
 int BubbleList::landingTarget(Bubble* x, float px, float py, int& row, int& col)
 {
-    const int r = x->getRow(), c = x->getCol();
-    const float a = boardrules::landingAngle(x->getPosition(), Vec2(px, py));
-    const bool odd = r % 2 == 1;
-    const int ll = odd ? c : std::max(c - 1, 0);
-    const int lr = odd ? std::min(c + 1, 8) : c;
-    // A cell past the side walls counts as taken, so the shot settles below instead.
-    auto freeCell = [&](int rr, int cc) {
-        if (cc < 0 || cc > 8 || rr < 0 || rr >= mapRowCount + SPARE_ROWS) return false;
-        return grid[rr][cc] == nullptr;
-    };
-    auto bubbleX = [&](int rr, int cc) {
-        Bubble* b = (rr >= 0 && rr < mapRowCount + SPARE_ROWS && cc >= 0 && cc <= 8) ? grid[rr][cc] : nullptr;
-        return b ? b->getPositionX() : 0.0f;
-    };
-    const float sx = currentShot->getPositionX();
-    int tr = r, tc = c;
-    switch (boardrules::landingBand(a)) {
-    case boardrules::LandingBand::BounceLeft:
+    const boardrules::Landing land = boardrules::landingCell(cellView(), mapRowCount + SPARE_ROWS, x->getRow(), x->getCol(),
+                                                             x->getPosition(), Vec2(px, py), currentShot->getPositionX());
+    switch (land.kind) {
+    case boardrules::Landing::Kind::BounceLeft:
+    case boardrules::Landing::Kind::BounceRight:
         currentShot->bounce();
-        currentShot->setPositionX(x->getPositionX() - 23.5f);
+        currentShot->setPositionX(x->getPositionX() + (land.kind == boardrules::Landing::Kind::BounceLeft ? -23.5f : 23.5f));
         return 0;
-    case boardrules::LandingBand::BounceRight:
-        currentShot->bounce();
-        currentShot->setPositionX(x->getPositionX() + 23.5f);
-        return 0;
-    case boardrules::LandingBand::Right:
-        if (freeCell(r, c + 1)) { tr = r; tc = c + 1; } else { tr = r + 1; tc = lr; }
-        break;
-    case boardrules::LandingBand::LowerRight:
-        if (freeCell(r + 1, lr)) { tr = r + 1; tc = lr; }
-        else if (sx < bubbleX(r + 1, lr)) { tr = r + 1; tc = ll; }
-        else { tr = r; tc = std::min(c + 1, 8); }
-        break;
-    case boardrules::LandingBand::LowerLeft:
-        if (freeCell(r + 1, ll)) { tr = r + 1; tc = ll; }
-        else if (sx > bubbleX(r + 1, ll)) { tr = r + 1; tc = lr; }
-        else { tr = r; tc = c - 1; }
-        break;
-    case boardrules::LandingBand::Left:
-        if (freeCell(r, c - 1)) { tr = r; tc = c - 1; } else { tr = r + 1; tc = ll; }
-        break;
+    case boardrules::Landing::Kind::None: return 0;
+    case boardrules::Landing::Kind::Target: break;
     }
-    if (tc < 0 || tc > 8 || tr < 0 || tr >= mapRowCount + SPARE_ROWS) return 0;
-    Bubble* there = grid[tr][tc];
-    if (there && !there->isOnBurst()) return 0;
-    row = tr;
-    col = tc;
+    row = land.row;
+    col = land.col;
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/BaseLayer.h"
+#include "board/BoardRules.h"
 #include "board/Bubble.h"
 
 #include <deque>
@@ -196,6 +197,14 @@ private:
     void applyCaughtEffects(Bubble* b);
     void countComboOnce(const engine::Vec2& at);
     engine::Vec2 boardPosition() const { return getPosition(); }
+    // The grid as the contact search and the landing rule see it.
+    auto cellView() const
+    {
+        return [this](int r, int c) {
+            const Bubble* b = getBubble(r, c);
+            return b ? boardrules::CellView{true, b->isOnBurst(), b->getPositionX(), b->getPositionY()} : boardrules::CellView{};
+        };
+    }
 
     engine::Label* scoreLabel = nullptr;
     engine::Label* goldLabel = nullptr;
