@@ -1,6 +1,8 @@
 // The game-over popup.
 #include "dialogs/BubbleLayerPlayFail.h"
 
+#include "dialogs/DialogTouches.h"
+
 #include "app/SceneManage.h"
 #include "bridge/LanguageData.h"
 #include "engine/actions/InstantActions.h"
@@ -123,16 +125,13 @@ void BubbleLayerPlayFail::onEnter()
 {
     Layer::onEnter();
     if (touchListener) return;
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    touchListener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    touchListener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    touchListener->onTouchCancelled = [this](Touch* t) {
-        if (menuTracking) menu->onTouchCancelled(t);
-        menuTracking = false;
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenForDialogTouches(this);
+}
+
+void BubbleLayerPlayFail::onTouchCancelled(Touch* touch)
+{
+    if (menuTracking) menu->onTouchCancelled(touch);
+    menuTracking = false;
 }
 
 bool BubbleLayerPlayFail::onTouchBegan(Touch* touch)

@@ -1,6 +1,8 @@
 // The pause popup: freezes the game while it is on screen.
 #include "dialogs/BubbleLayerPlayPopup.h"
 
+#include "dialogs/DialogTouches.h"
+
 #include "app/SceneManage.h"
 #include "bridge/LanguageData.h"
 #include "engine/actions/ActionManager.h"
@@ -155,16 +157,13 @@ void BubbleLayerPlayPopup::onEnter()
 {
     Layer::onEnter();
     if (touchListener) return;
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    touchListener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    touchListener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    touchListener->onTouchCancelled = [this](Touch* t) {
-        if (menuTracking) menu->onTouchCancelled(t);
-        menuTracking = false;
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenForDialogTouches(this);
+}
+
+void BubbleLayerPlayPopup::onTouchCancelled(Touch* touch)
+{
+    if (menuTracking) menu->onTouchCancelled(touch);
+    menuTracking = false;
 }
 
 void BubbleLayerPlayPopup::onExit()

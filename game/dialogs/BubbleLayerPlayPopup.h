@@ -30,6 +30,7 @@ public:
     virtual bool onTouchBegan(engine::Touch* touch);
     virtual void onTouchMoved(engine::Touch* touch);
     virtual void onTouchEnded(engine::Touch* touch);
+    void onTouchCancelled(engine::Touch* touch);
     // The same as goResume; nothing in the game calls it (the game scene removes tag 3003).
     virtual void keyBackEvent();
 

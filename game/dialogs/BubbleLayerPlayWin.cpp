@@ -1,6 +1,8 @@
 // The level-complete popup.
 #include "dialogs/BubbleLayerPlayWin.h"
 
+#include "dialogs/DialogTouches.h"
+
 #include "app/SceneManage.h"
 #include "bridge/LanguageData.h"
 #include "engine/actions/InstantActions.h"
@@ -178,16 +180,13 @@ void BubbleLayerPlayWin::onEnter()
 {
     Layer::onEnter();
     if (touchListener) return;
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    touchListener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    touchListener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    touchListener->onTouchCancelled = [this](Touch* t) {
-        if (menuTracking) menu->onTouchCancelled(t);
-        menuTracking = false;
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenForDialogTouches(this);
+}
+
+void BubbleLayerPlayWin::onTouchCancelled(Touch* touch)
+{
+    if (menuTracking) menu->onTouchCancelled(touch);
+    menuTracking = false;
 }
 
 bool BubbleLayerPlayWin::onTouchBegan(Touch* touch)

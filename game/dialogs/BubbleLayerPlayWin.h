@@ -22,6 +22,7 @@ public:
     virtual bool onTouchBegan(engine::Touch* touch);
     virtual void onTouchMoved(engine::Touch* touch);
     virtual void onTouchEnded(engine::Touch* touch);
+    void onTouchCancelled(engine::Touch* touch);
     virtual bool init(int targetScore);
     using engine::Layer::init;
     // Nothing in the game calls it: the game scene handles the back key while tag 3007 shows.
