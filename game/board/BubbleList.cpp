@@ -1089,37 +1089,16 @@ void BubbleList::showScoreAppraiseText(float x, float y, int n)
                                 })}));
 }
 
-void BubbleList::addCoin(Bubble* bubble)
-{
-    Coin* coin = Coin::create();
-    if (!coin || !bubble) return;
-    Sprite* sprite = coin->getSprite();
-    const int amount = 10;
-    addChild(coin, 17);
-    if (!sprite) {
-        GameData::getInstance()->addGoldNum(amount);
-        coin->removeFromParent();
-        return;
-    }
-    sprite->setPosition(bubble->getPosition());
-    const float d = bubble->getPosition().distance(coinTarget);
-    sprite->runAction(Sequence::create({FadeIn::create(0.2f), MoveTo::create(d / 500, coinTarget), FadeOut::create(0.2f),
-                                        CallFunc::create([this, coin, amount] {
-                                            play(SOUND_GET_COIN);
-                                            GameData::getInstance()->addGoldNum(amount);
-                                            if (goldLabel) goldLabel->setString(format("", GameData::getInstance()->getGoldNum()));
-                                            coin->retain();
-                                            coin->autorelease();
-                                            coin->removeFromParent();
-                                        })}));
-}
+void BubbleList::addCoin(Bubble* bubble) { flyCoins(bubble, 10); }
 
-void BubbleList::addDoubleCoin(Bubble* bubble)
+void BubbleList::addDoubleCoin(Bubble* bubble) { flyCoins(bubble, 20); }
+
+// A coin flies from the bubble to the coin counter; the amount is saved when it arrives.
+void BubbleList::flyCoins(Bubble* bubble, int amount)
 {
     Coin* coin = Coin::create();
     if (!coin || !bubble) return;
     Sprite* sprite = coin->getSprite();
-    const int amount = 20;
     addChild(coin, 17);
     if (!sprite) {
         GameData::getInstance()->addGoldNum(amount);

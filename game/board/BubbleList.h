@@ -93,6 +93,7 @@ public:
     void showScoreAppraiseText(float x, float y, int n);
     void addCoin(Bubble* bubble);
     void addDoubleCoin(Bubble* bubble);
+    void flyCoins(Bubble* bubble, int amount);
     void addBubbleDestroyedEffect(Bubble* bubble);
 
     // --- next shot and items -------------------------------------------------------------------
