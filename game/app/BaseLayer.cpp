@@ -1,6 +1,8 @@
 // The base of every screen layer.
 #include "app/BaseLayer.h"
 
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
@@ -34,3 +36,20 @@ void BaseLayer::registUpdateHandler()
 }
 
 void BaseLayer::unregistUpdateHandler() { unschedule("managedUpdate"); }
+
+void BaseLayer::makeModal()
+{
+    if (modalListener) return;
+    auto* modal = EventListenerTouchOneByOne::create();
+    modal->setSwallowTouches(true);
+    modal->onTouchBegan = [](Touch*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal, this);
+    modalListener = modal;
+}
+
+void BaseLayer::onExit()
+{
+    if (modalListener) Director::getInstance()->getEventDispatcher()->removeEventListener(modalListener);
+    modalListener = nullptr;
+    Layer::onExit();
+}

@@ -5,6 +5,10 @@
 
 #include "engine/scene/Layer.h"
 
+namespace engine {
+class EventListener;
+}
+
 class BaseLayer : public engine::Layer {
 public:
     virtual float getVelocityX() const { return velocityX; }
@@ -24,8 +28,14 @@ public:
 
     const engine::Vec2& getManagedPosition() const { return managedPosition; }
 
+    void onExit() override;
+
 protected:
     BaseLayer();
+
+    // A modal layer takes every touch that nothing drawn in front of it (its own buttons and
+    // lists) takes, while it is on screen. Call from onEnter; leaving the screen ends it.
+    void makeModal();
 
     engine::Vec2 managedPosition;
     float velocityX = 0, velocityY = 0;
@@ -35,4 +45,7 @@ protected:
     engine::Vec2 visibleOrigin;  // at construction
     int winWidth = 0, winHeight = 0;
     float winScaleX = 1, winScaleY = 1;
+
+private:
+    engine::EventListener* modalListener = nullptr; // owned by the event dispatcher
 };

@@ -57,20 +57,7 @@ bool HelpMain::init()
 void HelpMain::onEnter()
 {
     BaseLayer::onEnter();
-    EventListenerTouchOneByOne* modal = EventListenerTouchOneByOne::create();
-    modal->setSwallowTouches(true);
-    modal->onTouchBegan = [](Touch*) { return true; };
-    modal->onTouchMoved = [](Touch*) {};
-    modal->onTouchEnded = [](Touch*) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal, this);
-    modalListener = modal;
-}
-
-void HelpMain::onExit()
-{
-    if (modalListener) Director::getInstance()->getEventDispatcher()->removeEventListener(modalListener);
-    modalListener = nullptr;
-    BaseLayer::onExit();
+    makeModal();
 }
 
 void HelpMain::menuCloseCallback(Ref*)

@@ -15,7 +15,6 @@ public:
     static HelpMain* create();
     bool init() override;
     void onEnter() override;
-    void onExit() override;
 
     void menuCloseCallback(engine::Ref* sender);
 
@@ -28,5 +27,4 @@ private:
 
     HelpListLayer* helpList = nullptr; // our child
     // Takes every touch while we are on screen; held by the dispatcher.
-    engine::EventListener* modalListener = nullptr;
 };

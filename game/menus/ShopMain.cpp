@@ -161,20 +161,7 @@ bool ShopMain::init()
 void ShopMain::onEnter()
 {
     BaseLayer::onEnter();
-    EventListenerTouchOneByOne* modal = EventListenerTouchOneByOne::create();
-    modal->setSwallowTouches(true);
-    modal->onTouchBegan = [](Touch*) { return true; };
-    modal->onTouchMoved = [](Touch*) {};
-    modal->onTouchEnded = [](Touch*) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal, this);
-    modalListener = modal;
-}
-
-void ShopMain::onExit()
-{
-    if (modalListener) Director::getInstance()->getEventDispatcher()->removeEventListener(modalListener);
-    modalListener = nullptr;
-    BaseLayer::onExit();
+    makeModal();
 }
 
 void ShopMain::menuFire1Callback(Ref* sender) { buy(sender, true, 5, 100); }

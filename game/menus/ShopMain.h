@@ -15,7 +15,6 @@ public:
     static ShopMain* create();
     bool init() override;
     void onEnter() override;
-    void onExit() override;
 
     void menuFire1Callback(engine::Ref* sender);
     void menuFire2Callback(engine::Ref* sender);
@@ -54,5 +53,4 @@ private:
     engine::Vec2 fireTarget;
     engine::Vec2 waveTarget;
     // Takes every touch while we are on screen; held by the dispatcher.
-    engine::EventListener* modalListener = nullptr;
 };

@@ -60,20 +60,7 @@ bool WachtVedio::init()
 void WachtVedio::onEnter()
 {
     BaseLayer::onEnter();
-    EventListenerTouchOneByOne* modal = EventListenerTouchOneByOne::create();
-    modal->setSwallowTouches(true);
-    modal->onTouchBegan = [](Touch*) { return true; };
-    modal->onTouchMoved = [](Touch*) {};
-    modal->onTouchEnded = [](Touch*) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal, this);
-    modalListener = modal;
-}
-
-void WachtVedio::onExit()
-{
-    if (modalListener) Director::getInstance()->getEventDispatcher()->removeEventListener(modalListener);
-    modalListener = nullptr;
-    BaseLayer::onExit();
+    makeModal();
 }
 
 void WachtVedio::menuConfirmCallback(Ref*)

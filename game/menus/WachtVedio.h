@@ -13,7 +13,6 @@ public:
     static WachtVedio* create();
     bool init() override;
     void onEnter() override;
-    void onExit() override;
 
     void menuConfirmCallback(engine::Ref* sender);
     void menuCloseCallback(engine::Ref* sender);
@@ -23,5 +22,4 @@ public:
 private:
     WachtVedio() = default;
     // Takes every touch while we are on screen; held by the dispatcher.
-    engine::EventListener* modalListener = nullptr;
 };
