@@ -876,33 +876,15 @@ BubbleVector BubbleList::collectBlast(Bubble* origin)
     return collected;
 }
 
-void BubbleList::onBombExplored(Bubble* origin)
-{
-    if (!origin) return;
-    play(SOUND_BOMB_EXPLODE);
-    RefPtr<Bubble> keep(origin);
-    origin->onChainForceReaction(5, false);
-    BubbleVector collected = collectBlast(origin);
-    if (!collected.empty()) {
-        risingFlag = true;
-        upShangShen();
-        countComboOnce(getPosition());
-    }
-    origin->runAction(Sequence::create({DelayTime::create(0), CallFuncN::create([this, collected](Node* n) {
-                                            onBombExploredCallback(n, collected);
-                                        })}));
-    if (ParticleSystem* blast = makeEffect("particle/bombExplosion.plist", "particle/fire.png")) {
-        blast->setPosition(origin->getPosition());
-        addChild(blast, 6);
-    }
-    useUpShotInFlight();
-}
+void BubbleList::onBombExplored(Bubble* origin) { explode(origin, SOUND_BOMB_EXPLODE); }
 
-void BubbleList::onFireExplored(Bubble* origin)
+// A fire blast is a bomb blast with its own sound.
+void BubbleList::onFireExplored(Bubble* origin) { explode(origin, SOUND_FIREBALL_EXPLODE); }
+
+void BubbleList::explode(Bubble* origin, GAME_RES_SOUND_ID sound)
 {
-    // A fire blast is a bomb blast with its own sound.
     if (!origin) return;
-    play(SOUND_FIREBALL_EXPLODE);
+    play(sound);
     RefPtr<Bubble> keep(origin);
     origin->onChainForceReaction(5, false);
     BubbleVector collected = collectBlast(origin);

@@ -7,6 +7,7 @@
 #include "app/BaseLayer.h"
 #include "board/BoardRules.h"
 #include "board/Bubble.h"
+#include "services/GameSoundMapping.h"
 
 #include <deque>
 #include <string>
@@ -80,6 +81,7 @@ public:
     // --- blasts and lasers ---------------------------------------------------------------------
     void onBombExplored(Bubble* origin);
     void onFireExplored(Bubble* origin);
+    void explode(Bubble* origin, GAME_RES_SOUND_ID sound);
     void onBombExploredCallback(engine::Node* origin, const BubbleVector& collected);
     void onLightBubbleExplored(Bubble* laser);
     void onLightBubbleExplored_Callback(engine::Node* node, const BubbleVector& collected);
