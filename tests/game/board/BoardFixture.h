@@ -45,6 +45,15 @@ protected:
     void start(const std::string& map, int level = 1, std::vector<int> shots = {}, long seed = 1,
                const std::vector<std::pair<std::string, int>>& save = {}, int width = 480, int height = 720)
     {
+        startOnMapFile(map.empty() ? std::string() : std::string(ORBVOLLEY_TEST_DATA) + "/maps/" + map + ".tmx",
+                       level, std::move(shots), seed, save, width, height);
+    }
+
+    // The same on a map file anywhere ("" for the level's own file).
+    void startOnMapFile(const std::string& mapPath, int level, std::vector<int> shots = {}, long seed = 1,
+                        const std::vector<std::pair<std::string, int>>& save = {}, int width = 480,
+                        int height = 720)
+    {
         engine::Director::destroyInstance();
         engine::FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
         std::string message;
@@ -57,7 +66,7 @@ protected:
         GameMain::appStart();
         for (const auto& [key, value] : save) engine::KeyValueStore::shared().setIntegerForKey(key, value);
         GameData::getInstance()->setCurrLevel(level);
-        BubbleMap::setLevelFileOverride(map.empty() ? std::string() : std::string(ORBVOLLEY_TEST_DATA) + "/maps/" + map + ".tmx");
+        BubbleMap::setLevelFileOverride(mapPath);
         BubbleList::setScriptedShots(shots);
         boardrules::setLocalTimeSource([] {
             std::tm t{};
