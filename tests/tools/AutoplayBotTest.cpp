@@ -1,7 +1,9 @@
 // The autoplay bot in orbvolley-sim: it plays through the player's input (every shot it fires is
 // a shot the game fired), swaps when the next shot does clearly better, plays the same game for
-// the same seed, and the scenario action and the command line refuse what they cannot use.
+// the same seed (and another game for another seed, shadows or not), holds the key back while it
+// plays for stars, and the scenario action and the command line refuse what they cannot use.
 #include "ScenarioRunner.h"
+#include "ShotPlanner.h"
 
 #include <json/reader.h>
 #include <json/value.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,9 +95,64 @@ TEST(AutoplayBot, PlaysTheSameGameForTheSameSeedAndStopsAtItsShotBudget)
     EXPECT_LE(first["autoplay"]["shots"].asInt(), 3);
 }
 
+TEST(AutoplayBot, SeedsDealDifferentGamesOnALevelWithShadows)
+{
+    // Shadow bubbles reseed the deal from the clock; the runner's clock follows the seed.
+    std::vector<Json::Value> games;
+    for (long seed = 0; seed < 4; ++seed) games.push_back(play(autoplayScenario(9, seed, "", 4))["grid"]);
+    int distinct = 0;
+    for (size_t i = 0; i < games.size(); ++i) {
+        bool seen = false;
+        for (size_t j = 0; j < i; ++j) seen = seen || games[j] == games[i];
+        distinct += seen ? 0 : 1;
+    }
+    EXPECT_GE(distinct, 3);
+}
+
+TEST(AutoplayBot, PlayingForStarsHoldsTheKeyBackUntilThreeStarsOrDanger)
+{
+    boardrules::PlainBoard open; // nothing on it: all the room in the world
+    boardrules::PlainBoard low = open;
+    low.cells.resize(1);
+    low.at(0, 4).kind = 0;
+    low.at(0, 4).position = {250, low.dangerLineY + 2 * low.metrics.rowPitch}; // two rows above the line
+
+    boardrules::ShotResult key;
+    key.end = boardrules::ShotEnd::Landed;
+    key.keyFreed = true;
+    key.score = 300;
+    key.frames = 40;
+    boardrules::PlannedShot red;
+    red.kind = 0;
+
+    ShotPlanner::Options stars, first;
+    first.playForStars = false;
+    struct Case {
+        const char* name;
+        const ShotPlanner::Options* options;
+        const boardrules::PlainBoard* before;
+        ShotPlanner::Standing standing;
+        bool takesKey;
+    };
+    const Case cases[] = {
+        {"key first", &first, &open, {0, 21000}, true},
+        {"one star so far", &stars, &open, {1000, 21000}, false},
+        {"this shot brings three stars", &stars, &open, {20800, 21000}, true},
+        {"the board nears the danger line", &stars, &low, {1000, 21000}, true},
+        {"no target known", &stars, &open, {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        const double v = ShotPlanner(*c.options).value(*c.before, key, red, c.standing);
+        EXPECT_EQ(v > 1e5, c.takesKey) << c.name << ": " << v;
+        // Held back or not, freeing the key stays better than parking a bubble.
+        EXPECT_GT(v, 20) << c.name;
+    }
+}
+
 TEST(AutoplayBot, RefusesWhatItCannotUse)
 {
-    for (const char* bad : {R"({"autoplay": false})", R"({"autoplay": true, "maxShots": 0})", R"({"autoplay": true, "aim": 1})"}) {
+    for (const char* bad : {R"({"autoplay": false})", R"({"autoplay": true, "maxShots": 0})", R"({"autoplay": true, "aim": 1})",
+                            R"({"autoplay": true, "play": "fast"})", R"({"autoplay": true, "aimFrames": -1})"}) {
         Json::Value action;
         Json::CharReaderBuilder b;
         std::string errs;
@@ -112,5 +170,7 @@ TEST(AutoplayBot, RefusesWhatItCannotUse)
     EXPECT_EQ(exitStatus("--autoplay 1 --seeds 5-2"), 2);
     EXPECT_EQ(exitStatus("--autoplay 1 --max-shots 0"), 2);
     EXPECT_EQ(exitStatus("--autoplay 1 --colour red"), 2);
-    EXPECT_EQ(exitStatus("--autoplay 1 --seed 1 --max-shots 1"), 0);
+    EXPECT_EQ(exitStatus("--autoplay 1 --play fast"), 2);
+    EXPECT_EQ(exitStatus("--autoplay 1 --aim-frames 601"), 2);
+    EXPECT_EQ(exitStatus("--autoplay 1 --seed 1 --max-shots 1 --play key --aim-frames 5"), 0);
 }

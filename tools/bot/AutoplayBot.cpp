@@ -47,6 +47,7 @@ ShotPlanner::Options plannerOptions(const AutoplayBot::Options& o)
     p.angleStep = o.angleStep;
     p.recoilFrames = 3 + o.aimFrames;
     p.aimError = o.aimError;
+    p.playForStars = o.playForStars;
     return p;
 }
 
@@ -215,7 +216,8 @@ void AutoplayBot::tick()
     const PlannedShot current = plannedShot(b->getCurrentShot());
     std::optional<PlannedShot> next;
     if (options.allowSwap && !swappedThisTurn && b->getNextShot()) next = plannedShot(b->getNextShot());
-    const ShotPlanner::Decision d = planner.decide(board, b->getLauncherPosition(), current, next);
+    const ShotPlanner::Standing standing{b->getTotalScore(), b->getTargetScore()};
+    const ShotPlanner::Decision d = planner.decide(board, b->getLauncherPosition(), current, next, standing);
     if (d.swap) {
         tap(b->getItemButton(2));
         ++swaps;

@@ -2,6 +2,7 @@
 #include "ShotPlanner.h"
 
 #include "board/BubbleKind.h"
+#include "dialogs/BubbleLayerPlayWin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,9 +45,17 @@ int matchingNeighbours(const PlainBoard& b, Cell at, const PlannedShot& shot)
 
 } // namespace
 
-double ShotPlanner::value(const PlainBoard& before, const ShotResult& r, const PlannedShot& shot)
+double ShotPlanner::value(const PlainBoard& before, const ShotResult& r, const PlannedShot& shot, const Standing& standing) const
 {
-    if (r.keyFreed) return kWin - r.frames;
+    const bool forStars = options.playForStars && standing.targetScore > 0;
+    if (r.keyFreed) {
+        const int stars = BubbleLayerPlayWin::starsFor(standing.totalScore + r.score, standing.targetScore);
+        if (!forStars || stars >= 3 || roomAboveDangerLine(before) < options.hurryRows)
+            return kWin + r.score / 100.0 - r.frames;
+        // Too early for the stars: the key stays a good shot, better the more it brings, but
+        // a shot that scores well comes first.
+        return 20.0 + 30.0 * stars + r.score / 25.0;
+    }
     if (r.deathWall) return -kWin;
     double v = 0;
     switch (r.end) {
@@ -55,6 +64,7 @@ double ShotPlanner::value(const PlainBoard& before, const ShotResult& r, const P
     case ShotEnd::OutOfTime: return -1000;
     default: break;
     }
+    if (forStars) v += r.score / 25.0;
     v += 12.0 * r.burst + 20.0 * r.dropped + 8.0 * r.popped + 4.0 * r.recoloured;
 
     // Laying the key bare: each bubble fewer between it and the open space counts for much.
@@ -75,7 +85,8 @@ double ShotPlanner::value(const PlainBoard& before, const ShotResult& r, const P
     return v;
 }
 
-ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 launcher, const PlannedShot& shot) const
+ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 launcher, const PlannedShot& shot,
+                                         const Standing& standing) const
 {
     boardrules::TraceOptions trace;
     trace.recoilFrames = options.recoilFrames;
@@ -92,7 +103,7 @@ ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 l
         const auto key = std::make_tuple(static_cast<int>(c.result.end), c.result.cell.row, c.result.cell.col, c.result.touched.row,
                                          c.result.touched.col, c.result.popped, c.result.burst + c.result.dropped, c.result.keyFreed);
         auto it = seen.find(key);
-        c.value = it != seen.end() ? it->second : (seen[key] = value(board, c.result, shot));
+        c.value = it != seen.end() ? it->second : (seen[key] = value(board, c.result, shot, standing));
         all.push_back(std::move(c));
     }
     if (all.empty()) return {};
@@ -128,12 +139,12 @@ ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 l
 }
 
 ShotPlanner::Decision ShotPlanner::decide(const PlainBoard& board, engine::Vec2 launcher, const PlannedShot& current,
-                                          const std::optional<PlannedShot>& next) const
+                                          const std::optional<PlannedShot>& next, const Standing& standing) const
 {
     Decision d;
-    d.choice = bestAim(board, launcher, current);
+    d.choice = bestAim(board, launcher, current, standing);
     if (!next) return d;
-    const Choice other = bestAim(board, launcher, *next);
+    const Choice other = bestAim(board, launcher, *next, standing);
     // Swapping is free, but only worth it for a clear gain.
     if (other.value > d.choice.value + 15) {
         d.swap = true;

@@ -14,6 +14,15 @@ public:
         float reach = 200;       // how far from the launcher the finger touches, design units
         int recoilFrames = 3;    // frames from the release to the shot's first move (more when aiming is shown)
         float aimError = 0;      // how unsteady the hand is: the standard deviation of the aim, degrees
+        bool playForStars = true; // hold the key back until the score earns three stars (or time runs short)
+        float hurryRows = 4;      // ... time runs short when the lowest bubble is this few rows above the danger line
+    };
+
+    // The level's score so far and its target, as the score label and the star bar show them
+    // (no member initialisers, so that {} may stand as a default argument in this class).
+    struct Standing {
+        int totalScore;
+        int targetScore; // 0: unknown, the key comes first
     };
 
     // One candidate aim with what it would do.
@@ -33,15 +42,18 @@ public:
     explicit ShotPlanner(const Options& o) : options(o) {}
 
     // The best aim for `shot` from `launcher`.
-    Choice bestAim(const boardrules::PlainBoard& board, engine::Vec2 launcher, const boardrules::PlannedShot& shot) const;
+    Choice bestAim(const boardrules::PlainBoard& board, engine::Vec2 launcher, const boardrules::PlannedShot& shot,
+                   const Standing& standing = {}) const;
     // The aim for the shot on the launcher, or a swap when the next shot would do clearly better.
     Decision decide(const boardrules::PlainBoard& board, engine::Vec2 launcher, const boardrules::PlannedShot& current,
-                    const std::optional<boardrules::PlannedShot>& next) const;
-    // How much a shot's result is worth to the bot: the key freed beats everything, a death wall
-    // is the worst; then bubbles removed, the key laid bare, groups prepared and room above the
-    // danger line.
-    static double value(const boardrules::PlainBoard& before, const boardrules::ShotResult& result,
-                        const boardrules::PlannedShot& shot);
+                    const std::optional<boardrules::PlannedShot>& next, const Standing& standing = {}) const;
+    // How much a shot's result is worth to the bot: the key freed beats everything (playing for
+    // stars, only once it brings three stars or time runs short; before that it is worth a good
+    // shot), a death wall is the worst; then bubbles removed and their score, the key laid bare,
+    // groups prepared and room above the danger line.
+    double value(const boardrules::PlainBoard& before, const boardrules::ShotResult& result,
+                 const boardrules::PlannedShot& shot, const Standing& standing = {}) const;
+
 
 private:
     Options options;

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Plays every level present with the autoplay bot over a number of seeds (orbvolley-sim
 --autoplay) and writes the "Bot figures" section of docs/levels.md: win rate, shots to win, score
-and stars per level, and whether the difficulty curve keeps to its targets (levels 1 to 10 won in
-at least 95 % of seeds, every level in at least 40 %, no level more than 25 points below the
-average of the five before it). The rest of docs/levels.md is left as it is.
+and stars per level for two hands, the bot's own (perfect aim, no time to think) and a player's
+(an unsteady aim and a second to aim each shot), and whether the player's difficulty curve keeps
+to its targets (levels 1 to 10 won in at least 95 % of seeds, every level in at least 40 %, no
+level more than 25 points below the average of the five before it). The rest of docs/levels.md is
+left as it is.
 
 usage: bot_report.py --sim PATH/orbvolley-sim [--seeds 20] [--levels 1-80] [--jobs N]
                      [--assets DIR] [--maps DIR] [--doc docs/levels.md] [--max-shots 400]
-                     [--aim-errors 0,1]
+                     [--player AIM_ERROR:AIM_FRAMES] [--play stars|key]
 """
 import argparse
 import concurrent.futures
@@ -20,15 +22,20 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 HEADING = "## Bot figures"
+PERFECT = (0.0, 0)
 
 
-def play(sim, level, seeds, max_shots, map_path=None, aim_error=0.0):
-    """One level over seeds 0..seeds-1: a list of (result, shots, score, stars)."""
-    cmd = [sim, "--autoplay", str(level), "--seeds", "0-%d" % (seeds - 1), "--max-shots", str(max_shots)]
+def play(sim, level, seeds, max_shots, hand, play_for, map_path=None):
+    """One level over seeds 0..seeds-1 with a hand (aim error, aim frames): a list of
+    (result, shots, score, stars)."""
+    cmd = [sim, "--autoplay", str(level), "--seeds", "0-%d" % (seeds - 1), "--max-shots", str(max_shots),
+           "--play", play_for]
     if map_path:
         cmd += ["--map", map_path]
-    if aim_error > 0:
-        cmd += ["--aim-error", "%g" % aim_error]
+    if hand[0] > 0:
+        cmd += ["--aim-error", "%g" % hand[0]]
+    if hand[1] > 0:
+        cmd += ["--aim-frames", str(hand[1])]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     done = subprocess.run(cmd, capture_output=True, text=True, env=env)
     if done.returncode != 0:
@@ -53,29 +60,14 @@ def fmt(v):
     return ("%d" % v) if float(v).is_integer() else ("%.1f" % v)
 
 
-def section(rows, seeds, levels_missing, stuck, shaky):
-    lines = [HEADING, ""]
-    lines.append("The autoplay bot (`orbvolley-sim --autoplay LEVEL --seeds 0-%d`) plays each level once per seed; the seed"
-                 % (seeds - 1))
-    lines.append("decides the deal. It sees what a player sees (the grid, the shot on the launcher and the next one), may")
-    lines.append("swap, uses no items, and aims with the board's own rules. Shots, score and stars are medians of the")
-    lines.append("games won. Remade by `tools/bot/bot_report.sh` (or `cmake --build BUILD --target bot-report`).")
-    if shaky:
-        lines.append("")
-        lines.append("The bot aims perfectly, so it finds shots a person would not; %s the win rate of a"
-                     % ("the last column gives" if len(shaky) == 1 else "the last columns give"))
-        lines.append("hand that misses its aim by a random angle (normally distributed, its standard deviation in the")
-        lines.append("heading; `--aim-error`), the bot planning for that hand.")
-    lines.append("")
-    head = "| Level | Win rate | Shots to win | Score | Stars |" + "".join(" Win rate, aim ±%g° |" % e for e in shaky)
-    lines.append(head)
-    lines.append("|---:|---:|---:|---:|---:|" + "---:|" * len(shaky))
-    for r in rows:
-        extra = "".join(" %d %% |" % r["shaky"][e] for e in shaky)
-        lines.append("| %d | %d %% | %s | %s | %s |%s" % (r["level"], r["rate"], fmt(r["shots"]), fmt(r["score"]), fmt(r["stars"]), extra))
-    lines.append("")
-    # The targets of the difficulty curve.
-    rates = {r["level"]: r["rate"] for r in rows}
+def summary(games):
+    won = [g for g in games if g[0] == "won"]
+    return {"rate": round(100 * len(won) / len(games)), "shots": median([g[1] for g in won]),
+            "score": median([g[2] for g in won]), "stars": median([g[3] for g in won])}
+
+
+def curve_targets(rates):
+    """The levels that miss each target of the difficulty curve."""
     early = [l for l in rates if l <= 10 and rates[l] < 95]
     low = [l for l in rates if rates[l] < 40]
     jumps = []
@@ -83,10 +75,41 @@ def section(rows, seeds, levels_missing, stuck, shaky):
         before = [rates[k] for k in range(l - 5, l) if k in rates]
         if len(before) == 5 and rates[l] < sum(before) / 5 - 25:
             jumps.append(l)
+    return early, low, jumps
+
+
+def section(rows, seeds, levels_missing, stuck, player, play_for):
+    lines = [HEADING, ""]
+    lines.append("The autoplay bot (`orbvolley-sim --autoplay LEVEL --seeds 0-%d`) plays each level once per seed; the seed"
+                 % (seeds - 1))
+    lines.append("decides the deal. It sees what a player sees (the grid, the shot on the launcher and the next one), may")
+    lines.append("swap, uses no items, and aims with the board's own rules, one shot ahead. %s"
+                 % ("It plays for stars: it keeps the key for later until the score earns three stars or the board"
+                    if play_for == "stars" else "It frees the key at the first chance."))
+    if play_for == "stars":
+        lines.append("comes within four rows of the danger line, and meanwhile goes for the shots that score most.")
+    lines.append("")
+    lines.append("It plays every level with two hands. Its own aims perfectly and shoots as soon as the shot is on the")
+    lines.append("launcher, so it finds shots a person would not. A player's hand misses its aim by a random angle")
+    lines.append("(normally distributed, standard deviation %g°, `--aim-error`) and takes %g s to aim each shot"
+                 % (player[0], player[1] / 60.0))
+    lines.append("(`--aim-frames %d`), while the board creeps on; the bot plans for that hand. The targets of the" % player[1])
+    lines.append("difficulty curve are judged on the player's hand. Shots, score and stars are medians of the games won.")
+    lines.append("Remade by `tools/bot/bot_report.sh` (or `cmake --build BUILD --target bot-report`).")
+    lines.append("")
+    lines.append("| Level | Win rate | Shots to win | Score | Stars | Player: win rate | Player: shots | Player: stars |")
+    lines.append("|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for r in rows:
+        b, p = r["bot"], r["player"]
+        lines.append("| %d | %d %% | %s | %s | %s | %d %% | %s | %s |" % (
+            r["level"], b["rate"], fmt(b["shots"]), fmt(b["score"]), fmt(b["stars"]), p["rate"], fmt(p["shots"]), fmt(p["stars"])))
+    lines.append("")
+    early, low, jumps = curve_targets({r["level"]: r["player"]["rate"] for r in rows})
     def verdict(bad):
         return "met" if not bad else "not met (levels %s)" % ", ".join(str(l) for l in sorted(bad))
-    lines.append("Targets: levels 1 to 10 won in at least 95 %% of seeds: %s; every level in at least 40 %%: %s; no level more"
-                 " than 25 points below the average of the five before it: %s." % (verdict(early), verdict(low), verdict(jumps)))
+    lines.append("Targets, for the player's hand: levels 1 to 10 won in at least 95 %% of seeds: %s; every level in at least"
+                 " 40 %%: %s; no level more than 25 points below the average of the five before it: %s."
+                 % (verdict(early), verdict(low), verdict(jumps)))
     if stuck:
         lines.append("")
         lines.append("Games in which the board stopped dealing shots (nothing left to fire for five seconds; counted as not"
@@ -140,8 +163,10 @@ def main():
     ap.add_argument("--doc", default=os.path.join(ROOT, "docs", "levels.md"))
     ap.add_argument("--max-shots", type=int, default=400)
     ap.add_argument("--maps", default="", help="play the maps N.tmx of this folder instead of the assets' (a draft)")
-    ap.add_argument("--aim-errors", default="0,1",
-                    help="aim errors (degrees) to play with; the first gives the figures, the others a win-rate column each")
+    ap.add_argument("--player", default="1.5:60",
+                    help="the player's hand: aim error in degrees and frames spent aiming each shot")
+    ap.add_argument("--play", default="stars", choices=("stars", "key"),
+                    help="play for stars (the key kept for later) or free the key at the first chance")
     args = ap.parse_args()
     try:
         first, last = (int(x) for x in args.levels.split("-"))
@@ -149,43 +174,40 @@ def main():
         ap.error("--levels wants FIRST-LAST, for example 1-80")
     if not (1 <= first <= last <= 80) or args.seeds < 1:
         ap.error("levels lie in 1 to 80 and at least one seed is needed")
+    try:
+        error, frames = args.player.split(":")
+        player = (float(error), int(frames))
+    except ValueError:
+        ap.error("--player wants AIM_ERROR:AIM_FRAMES, for example 1.5:60")
+    if not (0 <= player[0] <= 20 and 0 <= player[1] <= 600):
+        ap.error("--player wants an aim error of 0 to 20 degrees and 0 to 600 frames")
     folder = os.path.abspath(args.maps) if args.maps else os.path.join(args.assets, "Bubble")
     present = [l for l in range(first, last + 1) if os.path.exists(os.path.join(folder, "%d.tmx" % l))]
     missing = [l for l in range(first, last + 1) if l not in present]
-    try:
-        errors = [float(x) for x in args.aim_errors.split(",") if x.strip()]
-    except ValueError:
-        ap.error("--aim-errors wants degrees separated by commas, for example 0,1")
-    if not errors or any(e < 0 or e > 20 for e in errors):
-        ap.error("--aim-errors wants one or more degrees from 0 to 20")
-    rows = []
+    hands = {"bot": PERFECT, "player": player}
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         futures = {}
-        for e in errors:
+        # The player's games are the longer ones: start them first.
+        for name in ("player", "bot"):
             for l in present:
                 mp = os.path.join(folder, "%d.tmx" % l) if args.maps else None
-                futures[pool.submit(play, args.sim, l, args.seeds, args.max_shots, mp, e)] = (l, e)
+                futures[pool.submit(play, args.sim, l, args.seeds, args.max_shots, hands[name], args.play, mp)] = (l, name)
         for fut in concurrent.futures.as_completed(futures):
-            level, e = futures[fut]
+            level, name = futures[fut]
             try:
-                results[(level, e)] = fut.result()
+                results[(level, name)] = fut.result()
             except RuntimeError as err:
                 print("bot_report: %s" % err, file=sys.stderr)
                 return 1
-            print("level %d (aim error %g) done" % (level, e), file=sys.stderr)
-    def rate(games):
-        return round(100 * sum(1 for g in games if g[0] == "won") / len(games))
-    main_error, shaky = errors[0], errors[1:]
-    for level in present:
-        games = results[(level, main_error)]
-        won = [g for g in games if g[0] == "won"]
-        rows.append({"level": level, "rate": rate(games),
-                     "shots": median([g[1] for g in won]), "score": median([g[2] for g in won]),
-                     "stars": median([g[3] for g in won]),
-                     "shaky": {e: rate(results[(level, e)]) for e in shaky}})
-    stuck = {l: sum(1 for g in results[(l, main_error)] if g[0] == "stuck") for l in present}
-    text = section(rows, args.seeds, missing, {l: n for l, n in stuck.items() if n}, shaky)
+            print("level %d (%s) done" % (level, name), file=sys.stderr)
+    rows = [{"level": l, "bot": summary(results[(l, "bot")]), "player": summary(results[(l, "player")])} for l in present]
+    stuck = {}
+    for (l, name), games in results.items():
+        n = sum(1 for g in games if g[0] == "stuck")
+        if n:
+            stuck[l] = stuck.get(l, 0) + n
+    text = section(rows, args.seeds, missing, stuck, player, args.play)
     write_doc(args.doc, text)
     print(text)
     return 0

@@ -206,7 +206,7 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
         act.kind = Action::Kind::Screenshot;
         act.word = a["screenshot"].asString();
     } else if (a.isMember("autoplay")) {
-        if (!only({"autoplay", "maxShots", "aimError"})) return false;
+        if (!only({"autoplay", "maxShots", "aimError", "play", "aimFrames"})) return false;
         if (!a["autoplay"].isBool() || !a["autoplay"].asBool()) return fail(error, at + "\"autoplay\" must be true");
         act.kind = Action::Kind::Autoplay;
         act.count = 400;
@@ -219,6 +219,17 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
             if (!a["aimError"].isNumeric() || a["aimError"].asFloat() < 0 || a["aimError"].asFloat() > 20)
                 return fail(error, at + "\"aimError\" must be degrees from 0 to 20");
             act.x = a["aimError"].asFloat();
+        }
+        if (a.isMember("aimFrames")) {
+            if (!isWholeNumber(a["aimFrames"]) || a["aimFrames"].asInt() < 0 || a["aimFrames"].asInt() > 600)
+                return fail(error, at + "\"aimFrames\" must be a whole number from 0 to 600");
+            act.aimFrames = a["aimFrames"].asInt();
+        }
+        act.word = "stars";
+        if (a.isMember("play")) {
+            if (!a["play"].isString() || (a["play"].asString() != "stars" && a["play"].asString() != "key"))
+                return fail(error, at + "\"play\" must be \"stars\" or \"key\"");
+            act.word = a["play"].asString();
         }
     } else {
         const std::vector<std::string> keys = a.getMemberNames();
@@ -255,14 +266,18 @@ void ScenarioRunner::setUp()
     GameData::getInstance()->setCurrLevel(level);
     BubbleMap::setLevelFileOverride(mapPath.empty() ? std::string() : resolve(mapPath));
     BubbleList::setScriptedShots(shots);
-    boardrules::setLocalTimeSource([] {
+    // Shadow bubbles reseed the deal from the clock, so the clock follows the seed: a fixed clock
+    // would deal every seed the same shots on a level with shadows (seed 0 reads 12:34:56).
+    const long clockSeed = seed;
+    boardrules::setLocalTimeSource([clockSeed] {
         std::tm t{};
         t.tm_year = 124;
         t.tm_mon = 5;
         t.tm_mday = 1;
         t.tm_hour = 12;
-        t.tm_min = 34;
-        t.tm_sec = 56;
+        const long minutes = 34 + (clockSeed % 3600 + 3600) % 3600;
+        t.tm_min = static_cast<int>(minutes % 60);
+        t.tm_sec = static_cast<int>((56 + minutes / 60) % 60);
         return t;
     });
     AudioEngine::getInstance().clearPlayedEffects();
@@ -440,16 +455,19 @@ Json::Value ScenarioRunner::snapshot() const
     return r;
 }
 
-void ScenarioRunner::autoplay(int maxShots, float aimError)
+void ScenarioRunner::autoplay(const Action& a)
 {
+    const int maxShots = a.count;
     AutoplayBot::Options options;
+    options.playForStars = a.word != "key";
     options.maxShots = maxShots;
-    options.aimError = aimError;
+    options.aimError = a.x;
+    options.aimFrames = a.aimFrames;
     options.handSeed = static_cast<unsigned long>(seed);
     AutoplayBot bot(options);
     const long start = frame;
     // A shot takes well under 200 frames from release to the next shot on the launcher.
-    const long cap = start + 200L * maxShots + 600;
+    const long cap = start + (200L + a.aimFrames) * maxShots + 600;
     long spent = -1; // the frame the last allowed shot was fired in
     int shotless = 0; // frames in a row with no shot on the board while playing
     bool stuck = false;
@@ -519,7 +537,7 @@ bool ScenarioRunner::run(std::string* error)
             reports.append(r);
             break;
         }
-        case Action::Kind::Autoplay: autoplay(a.count, a.x); break;
+        case Action::Kind::Autoplay: autoplay(a); break;
         case Action::Kind::Screenshot: {
             std::string why;
             if (!Director::getInstance()->saveScreenshot(resolve(a.word), &why))

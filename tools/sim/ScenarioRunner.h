@@ -35,15 +35,16 @@ private:
     struct Action {
         enum class Kind { Frames, Until, Touch, Shoot, Button, Key, Report, Screenshot, Autoplay } kind = Kind::Frames;
         int count = 0;           // frames, the limit of an until, or the bot's shots
-        std::string word;        // until state, touch phase, button, key, report name, path
+        std::string word;        // until state, touch phase, button, key, report name, path, the bot's play
         float x = 0, y = 0;      // design coordinates of the game scene (the bot's aim error in x)
+        int aimFrames = 0;       // frames the bot rests on its aim before it lets go
     };
 
     bool parseAction(const Json::Value& a, size_t index, std::string* error);
     void setUp();
     void tearDown();
     void step();
-    void autoplay(int maxShots, float aimError);
+    void autoplay(const Action& a);
     bool conditionHolds(const std::string& what) const;
     void pressButton(const std::string& which);
     void touch(const std::string& phase, float x, float y);

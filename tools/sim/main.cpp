@@ -11,7 +11,7 @@ namespace {
 const char* const kUsage =
     "usage: orbvolley-sim SCENARIO.json\n"
     "       orbvolley-sim --autoplay LEVEL [--seed S | --seeds FIRST-LAST] [--map FILE.tmx] [--max-shots N]\n"
-    "                     [--aim-error DEGREES]\n";
+    "                     [--aim-error DEGREES] [--aim-frames N] [--play stars|key]\n";
 
 bool wholeNumber(const char* text, long& out)
 {
@@ -23,9 +23,9 @@ bool wholeNumber(const char* text, long& out)
 // The bot plays LEVEL once per seed; each line is the report of one game, with its "autoplay" summary.
 int autoplay(int argc, char** argv)
 {
-    long level = 0, first = 0, last = 0, maxShots = 400;
+    long level = 0, first = 0, last = 0, maxShots = 400, aimFrames = 0;
     double aimError = 0;
-    std::string map;
+    std::string map, play = "stars";
     if (argc < 3 || !wholeNumber(argv[2], level) || level < 1 || level > 80) {
         std::fprintf(stderr, "orbvolley-sim: --autoplay wants a level 1 to 80\n%s", kUsage);
         return 2;
@@ -61,6 +61,17 @@ int autoplay(int argc, char** argv)
                 std::fprintf(stderr, "orbvolley-sim: --aim-error wants degrees from 0 to 20\n");
                 return 2;
             }
+        } else if (arg == "--aim-frames") {
+            if (!wholeNumber(value, aimFrames) || aimFrames < 0 || aimFrames > 600) {
+                std::fprintf(stderr, "orbvolley-sim: --aim-frames wants a whole number from 0 to 600\n");
+                return 2;
+            }
+        } else if (arg == "--play") {
+            play = value;
+            if (play != "stars" && play != "key") {
+                std::fprintf(stderr, "orbvolley-sim: --play wants stars or key\n");
+                return 2;
+            }
         } else if (arg == "--max-shots") {
             if (!wholeNumber(value, maxShots) || maxShots < 1) {
                 std::fprintf(stderr, "orbvolley-sim: --max-shots wants a whole number above 0\n");
@@ -80,6 +91,8 @@ int autoplay(int argc, char** argv)
         action["autoplay"] = true;
         action["maxShots"] = static_cast<int>(maxShots);
         if (aimError > 0) action["aimError"] = aimError;
+        action["play"] = play;
+        if (aimFrames > 0) action["aimFrames"] = static_cast<int>(aimFrames);
         scenario["actions"].append(action);
         ScenarioRunner runner;
         runner.setBaseDirectory(".");
