@@ -111,7 +111,7 @@ ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 l
     // unsteady hand the neighbours on either side weigh in; with one, every aim the hand may
     // really give, weighted by how likely it is.
     const float sigma = std::max(options.aimError, 0.6f * step);
-    const int reach = std::max(1, static_cast<int>(std::ceil(2 * sigma / step)));
+    const int reach = std::max(1, static_cast<int>(std::ceil(3 * sigma / step)));
     std::vector<double> weights;
     for (int k = -reach; k <= reach; ++k) {
         const double d = k * step / sigma;
