@@ -4,6 +4,7 @@
 #include "dialogs/DialogTouches.h"
 
 #include "app/SceneManage.h"
+#include "board/BoardRules.h"
 #include "bridge/LanguageData.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -61,9 +62,7 @@ BubbleLayerPlayWin::~BubbleLayerPlayWin() = default;
 
 int BubbleLayerPlayWin::starsFor(int score, int targetScore)
 {
-    if (score >= targetScore) return 3;
-    if (static_cast<double>(score) > 0.55 * static_cast<double>(targetScore)) return 2;
-    return 1;
+    return boardrules::earnedStars(score, targetScore);
 }
 
 bool BubbleLayerPlayWin::init(int target)

@@ -2,7 +2,6 @@
 #include "ShotPlanner.h"
 
 #include "board/BubbleKind.h"
-#include "dialogs/BubbleLayerPlayWin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +48,7 @@ double ShotPlanner::value(const PlainBoard& before, const ShotResult& r, const P
 {
     const bool forStars = options.playForStars && standing.targetScore > 0;
     if (r.keyFreed) {
-        const int stars = BubbleLayerPlayWin::starsFor(standing.totalScore + r.score, standing.targetScore);
+        const int stars = boardrules::earnedStars(standing.totalScore + r.score, standing.targetScore);
         if (!forStars || stars >= 3 || roomAboveDangerLine(before) < options.hurryRows)
             return kWin + r.score / 100.0 - r.frames;
         // Too early for the stars: the key stays a good shot, better the more it brings, but
