@@ -18,6 +18,7 @@ import os
 import statistics
 import subprocess
 import sys
+import textwrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -79,24 +80,30 @@ def curve_targets(rates):
 
 
 def section(rows, seeds, levels_missing, stuck, player, play_for):
+    stars = ("It plays for stars: until the score earns three stars or the board comes within four rows of the"
+             " danger line, a shot that frees the key counts only as a good shot, and one that scores more comes"
+             " first."
+             if play_for == "stars" else "It frees the key at the first chance.")
+    more = [r["level"] for r in rows if (r["bot"]["stars"] or 0) > 1]
+    paragraphs = [
+        "The autoplay bot (`orbvolley-sim --autoplay LEVEL --seeds 0-%d`) plays each level once per seed; the seed"
+        " decides the deal. It sees what a player sees (the grid, the shot on the launcher and the next one), may"
+        " swap, uses no items, and aims with the board's own rules, one shot ahead. %s" % (seeds - 1, stars),
+        "It plays every level with two hands. Its own aims perfectly and shoots as soon as the shot is on the"
+        " launcher, so it finds shots a person would not. A player's hand misses its aim by a random angle"
+        " (normally distributed, standard deviation %g°, `--aim-error`) and takes %g s to aim each shot"
+        " (`--aim-frames %d`), while the board creeps on; the bot plans for that hand. The targets of the"
+        " difficulty curve are judged on the player's hand. Shots, score and stars are medians of the games won."
+        % (player[0], player[1] / 60.0, player[1]),
+        "Stars are earned against the level's target score, level × 3000 + 18000. Falls score by the order rule,"
+        " so three stars take falls of twenty bubbles and more, which a planner one shot ahead seldom sets up:"
+        " most of the bot's wins earn one star%s." % (
+            ", and more on the levels whose layouts drop in big pieces (%s)" % compress(more) if more else ""),
+        "Remade by `tools/bot/bot_report.sh` (or `cmake --build BUILD --target bot-report`).",
+    ]
     lines = [HEADING, ""]
-    lines.append("The autoplay bot (`orbvolley-sim --autoplay LEVEL --seeds 0-%d`) plays each level once per seed; the seed"
-                 % (seeds - 1))
-    lines.append("decides the deal. It sees what a player sees (the grid, the shot on the launcher and the next one), may")
-    lines.append("swap, uses no items, and aims with the board's own rules, one shot ahead. %s"
-                 % ("It plays for stars: it keeps the key for later until the score earns three stars or the board"
-                    if play_for == "stars" else "It frees the key at the first chance."))
-    if play_for == "stars":
-        lines.append("comes within four rows of the danger line, and meanwhile goes for the shots that score most.")
-    lines.append("")
-    lines.append("It plays every level with two hands. Its own aims perfectly and shoots as soon as the shot is on the")
-    lines.append("launcher, so it finds shots a person would not. A player's hand misses its aim by a random angle")
-    lines.append("(normally distributed, standard deviation %g°, `--aim-error`) and takes %g s to aim each shot"
-                 % (player[0], player[1] / 60.0))
-    lines.append("(`--aim-frames %d`), while the board creeps on; the bot plans for that hand. The targets of the" % player[1])
-    lines.append("difficulty curve are judged on the player's hand. Shots, score and stars are medians of the games won.")
-    lines.append("Remade by `tools/bot/bot_report.sh` (or `cmake --build BUILD --target bot-report`).")
-    lines.append("")
+    for text in paragraphs:
+        lines += textwrap.wrap(text, width=104, break_on_hyphens=False) + [""]
     lines.append("| Level | Win rate | Shots to win | Score | Stars | Player: win rate | Player: shots | Player: stars |")
     lines.append("|---:|---:|---:|---:|---:|---:|---:|---:|")
     for r in rows:
@@ -130,7 +137,12 @@ def compress(levels):
         elif l is not None and l == prev + 1:
             prev = l
         else:
-            out.append(str(start) if start == prev else "%d to %d" % (start, prev))
+            if start == prev:
+                out.append(str(start))
+            elif prev == start + 1:
+                out += [str(start), str(prev)]
+            else:
+                out.append("%d to %d" % (start, prev))
             start = prev = l
     return ", ".join(out)
 
