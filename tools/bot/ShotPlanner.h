@@ -54,7 +54,6 @@ public:
     double value(const boardrules::PlainBoard& before, const boardrules::ShotResult& result,
                  const boardrules::PlannedShot& shot, const Standing& standing = {}) const;
 
-
 private:
     Options options;
 };
