@@ -128,30 +128,17 @@ void BubbleLayerPlayFail::onEnter()
     touchListener = listenForDialogTouches(this);
 }
 
-void BubbleLayerPlayFail::onTouchCancelled(Touch* touch)
-{
-    if (menuTracking) menu->onTouchCancelled(touch);
-    menuTracking = false;
-}
+void BubbleLayerPlayFail::onTouchCancelled(Touch* touch) { menuTouches.cancelled(menu, touch); }
 
-bool BubbleLayerPlayFail::onTouchBegan(Touch* touch)
-{
-    menuTracking = menu->onTouchBegan(touch);
-    // Claimed either way: nothing under the popup hears a touch while it is shown.
-    return true;
-}
+bool BubbleLayerPlayFail::onTouchBegan(Touch* touch) { return menuTouches.began(menu, touch); }
 
-void BubbleLayerPlayFail::onTouchMoved(Touch* touch)
-{
-    if (menuTracking) menu->onTouchMoved(touch);
-}
+void BubbleLayerPlayFail::onTouchMoved(Touch* touch) { menuTouches.moved(menu, touch); }
 
 void BubbleLayerPlayFail::onTouchEnded(Touch* touch)
 {
+    // A button may take the popup off the board; stay alive to the end of this call.
     RefPtr<BubbleLayerPlayFail> keep(this);
-    const bool wasTracking = menuTracking;
-    menuTracking = false;
-    if (wasTracking) menu->onTouchEnded(touch);
+    menuTouches.ended(menu, touch);
 }
 
 // The back key leaves for the level select, as the game scene does while this popup shows.

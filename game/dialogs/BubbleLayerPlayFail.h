@@ -2,6 +2,7 @@
 // before an ad. It reports the loss to the host and changes nothing in the save.
 #pragma once
 
+#include "dialogs/DialogTouches.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ private:
     void fadeInThen(engine::Node* item, void (BubbleLayerPlayFail::*next)());
 
     engine::Menu* menu = nullptr;            // holds the three buttons
-    bool menuTracking = false;               // the menu accepted the touch in progress
+    MenuTouches menuTouches;
     engine::MenuItemImage* restartItem = nullptr;
     engine::MenuItemImage* backItem = nullptr;
     engine::MenuItemImage* shopItem = nullptr;

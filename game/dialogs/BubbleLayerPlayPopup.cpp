@@ -160,11 +160,7 @@ void BubbleLayerPlayPopup::onEnter()
     touchListener = listenForDialogTouches(this);
 }
 
-void BubbleLayerPlayPopup::onTouchCancelled(Touch* touch)
-{
-    if (menuTracking) menu->onTouchCancelled(touch);
-    menuTracking = false;
-}
+void BubbleLayerPlayPopup::onTouchCancelled(Touch* touch) { menuTouches.cancelled(menu, touch); }
 
 void BubbleLayerPlayPopup::onExit()
 {
@@ -172,30 +168,20 @@ void BubbleLayerPlayPopup::onExit()
         Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
         touchListener = nullptr;
     }
-    menuTracking = false;
+    menuTouches.reset();
     endPause();
     Layer::onExit();
 }
 
-bool BubbleLayerPlayPopup::onTouchBegan(Touch* touch)
-{
-    menuTracking = menu->onTouchBegan(touch);
-    // Claimed either way: nothing under the popup hears a touch while it is shown.
-    return true;
-}
+bool BubbleLayerPlayPopup::onTouchBegan(Touch* touch) { return menuTouches.began(menu, touch); }
 
-void BubbleLayerPlayPopup::onTouchMoved(Touch* touch)
-{
-    if (menuTracking) menu->onTouchMoved(touch);
-}
+void BubbleLayerPlayPopup::onTouchMoved(Touch* touch) { menuTouches.moved(menu, touch); }
 
 void BubbleLayerPlayPopup::onTouchEnded(Touch* touch)
 {
     // A button may take the popup off the board; stay alive to the end of this call.
     RefPtr<BubbleLayerPlayPopup> keep(this);
-    const bool wasTracking = menuTracking;
-    menuTracking = false;
-    if (wasTracking) menu->onTouchEnded(touch);
+    menuTouches.ended(menu, touch);
 }
 
 void BubbleLayerPlayPopup::keyBackEvent() { goResume(nullptr); }

@@ -3,6 +3,7 @@
 // except the popup itself; the freeze ends when the popup leaves the screen, for whatever reason.
 #pragma once
 
+#include "dialogs/DialogTouches.h"
 #include "engine/scene/Layer.h"
 
 #include <set>
@@ -63,7 +64,7 @@ private:
     void endPause();
 
     engine::Menu* menu = nullptr;            // holds the four buttons
-    bool menuTracking = false;               // the menu accepted the touch in progress
+    MenuTouches menuTouches;
     engine::MenuItemImage* backItem = nullptr;
     engine::MenuItemImage* musicItem = nullptr;
     engine::MenuItemImage* soundItem = nullptr;

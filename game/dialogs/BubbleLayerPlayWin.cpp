@@ -182,30 +182,17 @@ void BubbleLayerPlayWin::onEnter()
     touchListener = listenForDialogTouches(this);
 }
 
-void BubbleLayerPlayWin::onTouchCancelled(Touch* touch)
-{
-    if (menuTracking) menu->onTouchCancelled(touch);
-    menuTracking = false;
-}
+void BubbleLayerPlayWin::onTouchCancelled(Touch* touch) { menuTouches.cancelled(menu, touch); }
 
-bool BubbleLayerPlayWin::onTouchBegan(Touch* touch)
-{
-    menuTracking = menu->onTouchBegan(touch);
-    // Claimed either way: nothing under the popup hears a touch while it is shown.
-    return true;
-}
+bool BubbleLayerPlayWin::onTouchBegan(Touch* touch) { return menuTouches.began(menu, touch); }
 
-void BubbleLayerPlayWin::onTouchMoved(Touch* touch)
-{
-    if (menuTracking) menu->onTouchMoved(touch);
-}
+void BubbleLayerPlayWin::onTouchMoved(Touch* touch) { menuTouches.moved(menu, touch); }
 
 void BubbleLayerPlayWin::onTouchEnded(Touch* touch)
 {
+    // A button may take the popup off the board; stay alive to the end of this call.
     RefPtr<BubbleLayerPlayWin> keep(this);
-    const bool wasTracking = menuTracking;
-    menuTracking = false;
-    if (wasTracking) menu->onTouchEnded(touch);
+    menuTouches.ended(menu, touch);
 }
 
 // The back key leaves for the level select, as the game scene does while this popup shows.

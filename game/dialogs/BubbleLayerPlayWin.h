@@ -3,6 +3,7 @@
 // save (stars, unlocked level), reports the win to the host and asks for a rating.
 #pragma once
 
+#include "dialogs/DialogTouches.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ private:
     void fadeInThen(engine::Node* item, void (BubbleLayerPlayWin::*next)());
 
     engine::Menu* menu = nullptr;            // holds the three buttons
-    bool menuTracking = false;               // the menu accepted the touch in progress
+    MenuTouches menuTouches;
     engine::MenuItemImage* restartItem = nullptr;
     engine::MenuItemImage* backItem = nullptr;
     engine::MenuItemImage* nextItem = nullptr;
