@@ -3,6 +3,7 @@
 #include "app/GameMain.h"
 #include "app/MainGame.h"
 #include "board/BubbleList.h"
+#include "board/LiveBoard.h"
 #include "board/BubbleMap.h"
 #include "board/Shot.h"
 #include "engine/audio/AudioEngine.h"
@@ -99,11 +100,10 @@ void BM_GroupSearchFullBoard(benchmark::State& state)
     }
     Bubble* start = board->getBubble(9, 4);
     size_t found = 0;
+    const LiveBoard live(board);
     for (auto _ : state) {
-        BubbleVector group;
-        start->checkSameBubbles(group, start->getType());
+        const std::vector<boardrules::Cell> group = boardrules::colourGroup(live, start->getRow(), start->getCol());
         found = group.size();
-        board->clearBubbleMarks();
     }
     state.counters["bubbles"] = static_cast<double>(found);
     stopBoard();
@@ -119,11 +119,11 @@ void BM_FallSearchFullBoard(benchmark::State& state)
     }
     Bubble* start = board->getBubble(9, 4);
     size_t visited = 0;
+    const LiveBoard live(board);
     for (auto _ : state) {
-        BubbleVector part;
-        benchmark::DoNotOptimize(start->checkDropBubbles(start, part));
+        // What falls once the bubble in (9, 4) goes.
+        const std::vector<boardrules::Cell> part = boardrules::hangingCells(live, {LiveBoard::cellOf(start)});
         visited = part.size();
-        board->clearBubbleMarks();
     }
     state.counters["bubbles"] = static_cast<double>(visited);
     stopBoard();

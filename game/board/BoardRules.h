@@ -1,8 +1,7 @@
 // The board's geometry and rule tables as plain functions of numbers: cell positions and
 // neighbour cells, the contact test, the landing direction, blast areas, the score order,
-// star bands, praise words, the speed rule and the aiming cone. The board uses them, and so can
-// anything that plans shots without a scene: the second half plays a shot's flight, landing,
-// groups and falls on a plain copy of the grid (the level checker and the autoplay bot).
+// star bands, praise words, the speed rule and the aiming cone, the contact search and the landing
+// and ceiling rules. The live board and the plain board (PlainBoard.h) both play by them.
 #pragma once
 
 #include "engine/math/Geometry.h"
@@ -130,6 +129,7 @@ struct CellView {
     bool occupied = false; // the grid entry holds a bubble, bursting or not
     bool bursting = false;
     float x = 0, y = 0;    // the bubble's position on the board
+    int kind = -1;
 };
 
 struct Contact {
@@ -189,7 +189,13 @@ Landing landingCell(const CellAt& cellAt, int gridRows, int row, int col, engine
     const int ll = odd ? c : (c - 1 < 0 ? 0 : c - 1);
     const int lr = odd ? (c + 1 > 8 ? 8 : c + 1) : c;
     auto inside = [&](int rr, int cc) { return cc >= 0 && cc <= 8 && rr >= 0 && rr < gridRows; };
-    auto freeCell = [&](int rr, int cc) { return inside(rr, cc) && !cellAt(rr, cc).occupied; };
+    // A fading bubble's cell is free: it finishes its fade without taking the cell back. (Counting
+    // it as taken sent shots on through live bubbles to snap in rows further down.)
+    auto freeCell = [&](int rr, int cc) {
+        if (!inside(rr, cc)) return false;
+        const CellView v = cellAt(rr, cc);
+        return !v.occupied || v.bursting;
+    };
     auto bubbleX = [&](int rr, int cc) {
         if (!inside(rr, cc)) return 0.0f;
         const CellView v = cellAt(rr, cc);
@@ -232,141 +238,19 @@ Landing landingCell(const CellAt& cellAt, int gridRows, int row, int col, engine
 template <class CellAt>
 Cell ceilingCell(const CellAt& cellAt, int col, float x)
 {
+    // Fading bubbles are already gone for this rule, as for the landing rule.
+    auto standing = [&](int c) {
+        const CellView v = cellAt(0, c);
+        return v.occupied && !v.bursting;
+    };
     const CellView top = cellAt(0, col);
-    if (top.occupied && x < top.x) {
+    if (standing(col) && x < top.x) {
         if (col - 1 < 0) return {1, 0};
         return {0, col - 1};
     }
-    if (top.occupied && x > top.x) col = col + 1 > 8 ? 8 : col + 1;
-    const bool cornerTaken = cellAt(0, 8).occupied;
+    if (standing(col) && x > top.x) col = col + 1 > 8 ? 8 : col + 1;
+    const bool cornerTaken = standing(8);
     return {(col == 8 && cornerTaken) ? 1 : 0, col};
 }
-
-// --- A plain copy of the board --------------------------------------------------------------
-
-struct PlainBubble {
-    int kind = -1;          // -1: the cell is empty
-    bool bursting = false;  // fading out: every search treats it as absent, but the cell is not free
-    int firstColour = -1, secondColour = -1; // the pair of a two-colour bubble
-    engine::Vec2 position;  // board coordinates
-};
-
-// The grid of a board as kinds and positions, with what a shot's flight needs around it. Rows
-// 0 to rows() - 1 (a board has its map's rows and 20 spare ones).
-struct PlainBoard {
-    Metrics metrics;
-    std::vector<std::array<PlainBubble, COLUMNS>> cells;
-    float offsetY = 0;       // how far the board has moved up since the map was laid out
-    float tipY = 658;        // the top bar's y (the ceiling of the map as it stands now)
-    float dangerLineY = 211;
-    float visibleHeight = 720;
-    float velocityY = 0;     // the board's vertical speed, units per second, up positive
-    // The speed rule during a flight: the board picks its speed every frame from its depth below
-    // the ceiling and the motion request in force; false keeps velocityY.
-    bool followSpeedRule = true;
-    MotionFlag motion = MotionFlag::None;
-    float midLineY = 481.75f;
-    float lineExcess = 0;    // how far the map had to scroll up at the start
-
-    int rows() const { return static_cast<int>(cells.size()); }
-    bool inside(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < COLUMNS; }
-    // A bubble that is not bursting.
-    bool holds(int row, int col) const
-    {
-        return inside(row, col) && cells[static_cast<size_t>(row)][static_cast<size_t>(col)].kind >= 0 &&
-               !cells[static_cast<size_t>(row)][static_cast<size_t>(col)].bursting;
-    }
-    bool occupied(int row, int col) const { return inside(row, col) && cells[static_cast<size_t>(row)][static_cast<size_t>(col)].kind >= 0; }
-    PlainBubble& at(int row, int col) { return cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
-    const PlainBubble& at(int row, int col) const { return cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
-    int kindAt(int row, int col) const { return holds(row, col) ? at(row, col).kind : -1; }
-    // The lowest row that holds a bubble that is not bursting; -1 when none does.
-    int lastRow() const;
-    CellView view(int row, int col) const
-    {
-        if (!occupied(row, col)) return {};
-        const PlainBubble& b = at(row, col);
-        return {true, b.bursting, b.position.x, b.position.y};
-    }
-    // Puts a bubble of `kind` into its cell, at the cell's place on the board as it stands now.
-    void place(int row, int col, int kind, int firstColour = -1, int secondColour = -1);
-};
-
-// The board of a level map (rows of 9 kinds, -1 empty) as it stands when play starts: scrolled up
-// by the danger line's excess, standing still (and kept still: followSpeedRule is off).
-PlainBoard startBoard(const std::vector<std::vector<int>>& map, const Metrics& m, float visibleBottom, float visibleHeight);
-
-// --- Groups and falls on a plain board --------------------------------------------------------
-
-// The colour group a bubble in cell (row, col) makes with its neighbours, by the matching rules
-// (rainbows join every colour, a two-colour bubble collects both its colours, colourless kinds only
-// join rainbows); the bubble itself comes first. It bursts when it holds three or more.
-std::vector<Cell> colourGroup(const PlainBoard& board, int row, int col);
-// The bubbles that lose their hold on the ceiling row once the cells of `removed` are gone (they
-// and every bursting bubble count as holes), in the order the falling search finds them.
-std::vector<Cell> hangingCells(const PlainBoard& board, const std::vector<Cell>& removed);
-// The fewest bubbles that stand between the key and the open space under the board: 0 when the
-// key borders it, -1 when the board holds no key.
-int keyCover(const PlainBoard& board);
-
-// --- A shot on a plain board ----------------------------------------------------------------
-
-struct PlannedShot {
-    int kind = 0;
-    int firstColour = -1, secondColour = -1; // the pair of a two-colour shot
-};
-
-struct TraceOptions {
-    float dt = 1.0f / 60;
-    // Frames from the release to the frame in which the shot first moves (its short recoil).
-    int recoilFrames = 3;
-    // Stop once the shot would bounce off a side wall for the (n + 1)-th time; -1 for no limit.
-    int maxWallBounces = -1;
-    int maxFrames = 600;
-};
-
-enum class ShotEnd {
-    Landed,    // it settled in `cell`, next to `touched` (invalid at the ceiling)
-    Key,       // it touched the key in `cell`
-    Blast,     // a bomb or fire blast centred on `cell`
-    Laser,     // the laser bubble in `cell` fired
-    SteelDone, // a steel ball's flight is over
-    NotPlaced, // it reached the ceiling over a taken cell and flies off the screen
-    WallLimit, // stopped by TraceOptions::maxWallBounces
-    OutOfTime  // still flying after TraceOptions::maxFrames
-};
-
-// What one shot does to the board, removals counted as the board scores them.
-struct ShotResult {
-    ShotEnd end = ShotEnd::OutOfTime;
-    Cell cell;
-    Cell touched;
-    bool ceiling = false;  // it ended in the ceiling band
-    bool bounced = false;  // the shot's bounce count is above 0 (walls and the tops of bubbles)
-    int wallBounces = 0;
-    int frames = 0;        // frames flown
-    bool keyFreed = false; // touched, blasted, swept or dropped
-    bool deathWall = false; // it landed against a death wall: the level is lost
-    int burst = 0;         // bubbles of the colour group, blasted, swept or burst by a steel ball
-    int dropped = 0;       // bubbles that fell
-    int popped = 0;        // bubbles the flight popped on its way
-    int recoloured = 0;    // bubbles a split or dye bubble recoloured
-    int score = 0;
-    PlainBoard board;      // the board after the shot
-};
-
-// Plays the flight of a shot released at `touch` (the launcher at `launcher`) frame by frame as the
-// board does: the sweep of each frame's path, contacts by kind (the key, bombs and fire, the steel
-// ball, lasers, the bubbles that pop and let the shot fly on, the landing rule and its bounces), the
-// ceiling band and the side walls, with the board moving at its speed. The result's board has the
-// pops of the flight; settleShot finishes the shot.
-ShotResult traceShot(const PlainBoard& board, engine::Vec2 launcher, engine::Vec2 touch, const PlannedShot& shot,
-                     const TraceOptions& options);
-// Finishes a traced shot on its board: the landing with its recolouring or colour group and falls,
-// the blast or the laser sweep, and what falling bombs, lasers and the key do.
-void settleShot(ShotResult& result, const PlannedShot& shot);
-// traceShot, then settleShot.
-ShotResult playShot(const PlainBoard& board, engine::Vec2 launcher, engine::Vec2 touch, const PlannedShot& shot,
-                    const TraceOptions& options);
 
 } // namespace boardrules

@@ -5,9 +5,9 @@
 #include "board/BoardRules.h"
 #include "board/BubbleKind.h"
 #include "board/BubbleList.h"
+#include "board/LiveBoard.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "services/GameSoundManage.h"
 
 #include <cmath>
 
@@ -69,6 +69,7 @@ void Bubble::onRemove()
         Bubble* n = links[i];
         const int opposite = boardrules::oppositeSlot(i);
         if (n && n->links[opposite] == this) n->links[opposite] = nullptr;
+        links[i] = nullptr;
     }
 }
 
@@ -114,236 +115,73 @@ void Bubble::burstBubbleCallback(Node* /*node*/)
     removeFromParent();
 }
 
+void Bubble::leaveAtOnce(int score)
+{
+    RefPtr<Bubble> keep(this);
+    onBurst = true;
+    if (board) {
+        board->addScoreText(getPositionX(), getPositionY(), score);
+        board->addBubbleDestroyedEffect(this);
+        board->removeBubble(this);
+    }
+    removeFromParent();
+}
+
 void Bubble::showBubbleAppraiseText(const BubbleVector& list, bool bounced)
 {
     if (list.size() >= 6 && !bounced && board)
         board->showScoreAppraiseText(getPositionX(), getPositionY(), static_cast<int>(list.size()));
 }
 
-// --- colour groups -------------------------------------------------------------------------------
+// --- matching and falling: the rule core on this bubble's board ----------------------------------
 
-void Bubble::collectColour(BubbleVector& into, int c)
+BubbleVector Bubble::bubblesIn(const std::vector<boardrules::Cell>& cells) const
 {
-    mark(MARK_GROUP);
-    for (Bubble* n : getNeighbors()) {
-        if (n->onBurst || n->isMarked(MARK_GROUP)) continue;
-        bool join;
-        if (n->type == KIND_TWO_COLOUR)
-            join = n->firstColour == c || n->secondColour == c;
-        else
-            join = n->isColorfulBubble() && (n->type == c || n->type == KIND_RAINBOW);
-        if (join) n->checkSameBubbles(into, c);
-    }
-}
-
-void Bubble::checkSameBubbles(BubbleVector& into, int c)
-{
-    into.pushBack(this);
-    collectColour(into, c);
-}
-
-void Bubble::checkSameBubbles1(BubbleVector& into, int c) { collectColour(into, c); }
-
-BubbleVector Bubble::checkSameBubbles()
-{
-    BubbleVector group;
-    if (type == KIND_RAINBOW) {
-        group.pushBack(this);
-        mark(MARK_GROUP);
-        const std::vector<Bubble*> neighbours = getNeighbors();
-        for (int i = 0; i <= 8; ++i) {
-            BubbleVector part;
-            for (Bubble* n : neighbours) {
-                if (n->onBurst) continue;
-                if (n->type == KIND_RAINBOW || (!n->isMarked(MARK_GROUP) && n->type == i)) n->checkSameBubbles(part, i);
-            }
-            if (part.size() >= 2) {
-                // A neighbouring rainbow can join the part of every colour; it bursts once.
-                for (Bubble* b : part)
-                    if (!group.contains(b)) group.pushBack(b);
-            } else {
-                for (Bubble* b : part) b->unmark(MARK_GROUP);
-            }
-        }
-    } else if (type == KIND_TWO_COLOUR) {
-        checkSameBubbles(group, firstColour);
-        checkSameBubbles1(group, secondColour);
-    } else {
-        checkSameBubbles(group, type);
-    }
-
-    if (group.size() >= 3) {
-        if (board) {
-            if (!board->getComboCounted()) {
-                board->setComboCount(board->getComboCount() + 1);
-                if (board->getComboCount() > 1) board->showCombo(getPosition());
-                board->setComboCounted(true);
-            }
-            board->setRisingFlag(true);
-            board->upShangShen();
-        }
-        std::vector<int> bases;
-        for (Bubble* b : group) bases.push_back(b->getBubbleBaseScore());
-        const std::vector<int> scores = boardrules::orderScores(bases);
-        const bool rainbow = type == KIND_RAINBOW;
-        int index = 0;
-        for (Bubble* b : group) {
-            if (rainbow) {
-                if (Node* ef = b->getChildByName("bubbleEf")) ef->setVisible(true);
-            }
-            b->burstBubble(index, scores[static_cast<size_t>(index)]);
-            ++index;
-        }
-        return group;
-    }
-    if (board) {
-        board->setComboCount(0);
-        board->setComboCounted(false);
-    }
-    return {};
-}
-
-// --- falling ------------------------------------------------------------------------------------
-
-bool Bubble::checkDropBubbles(Bubble* x, BubbleVector& part)
-{
-    x->mark(MARK_DROP_VISIT);
-    if (!x->isMarked(MARK_GROUP)) part.pushBack(x);
-    const int topRow = board ? board->getActiveTopRow() : 0;
-    if (x->row <= topRow) {
-        x->unmark(MARK_DROP_VISIT);
-        return false;
-    }
-    bool result = true;
-    for (Bubble* y : x->getNeighbors()) {
-        if (y->onBurst || y->isMarked(MARK_DROP_VISIT | MARK_GROUP)) continue;
-        if (!checkDropBubbles(y, part)) result = false;
-    }
-    return result;
-}
-
-BubbleVector Bubble::checkDropBubbles(const BubbleVector& removed)
-{
-    BubbleVector drops;
-    for (Bubble* r : removed) {
-        for (int i = 0; i < 6; ++i) {
-            Bubble* n = r->links[i];
-            if (!n || n->onBurst || n->isMarked(MARK_DROP_VISIT | MARK_GROUP)) continue;
-            BubbleVector part;
-            if (checkDropBubbles(n, part))
-                for (Bubble* b : part) drops.pushBack(b);
-        }
-    }
-    if (!board) return drops;
-
-    if (!drops.empty() && !board->getComboCounted()) {
-        board->setComboCount(board->getComboCount() + 1);
-        if (board->getComboCount() > 1) board->showCombo(getPosition());
-        board->setComboCounted(true);
-    }
-
-    std::vector<int> bases;
-    for (Bubble* d : drops) bases.push_back(d->getBubbleBaseScore());
-    const std::vector<int> scores = boardrules::orderScores(bases);
-    int index = 0;
-    for (Bubble* d : drops) {
-        const int score = scores[static_cast<size_t>(index)];
-        bool removedAtOnce = false;
-        switch (d->type) {
-        case KIND_SHADOW:
-            board->clearBubbleMarks();
-            d->onBurstBubble();
-            break;
-        case KIND_COIN:
-            board->addCoin(d);
-            if (!d->onBurst) { d->onBurstEmptyBubble(); removedAtOnce = true; }
-            break;
-        case KIND_BOX:
-            board->addDoubleCoin(d);
-            if (!d->onBurst) { d->onBurstEmptyBubble(); removedAtOnce = true; }
-            break;
-        case KIND_BOMB: board->onBombExplored(d); break;
-        case KIND_LASER_LEFT:
-        case KIND_LASER_RIGHT: board->onLightBubbleExplored(d); break;
-        case KIND_WALL_RISE:
-            board->setRomveUp();
-            if (!d->onBurst) { d->onBurstEmptyBubble(); removedAtOnce = true; }
-            break;
-        case KIND_WALL_FALL:
-            board->RomveDown();
-            if (!d->onBurst) { d->onBurstEmptyBubble(); removedAtOnce = true; }
-            break;
-        case KIND_FIRE: board->onFireExplored(d); break;
-        case KIND_KEY:
-            if (board->getPlayState() != 3) {
-                GameSoundManage::getInstance()->playSound(SOUND_HIT_KEY);
-                board->setPlayState(3);
-                board->gameWin(d->getPosition());
-                d->setVisible(false);
-            }
-            break;
-        default: break;
-        }
-        // A bubble that was removed at once has already scored and left the board; one that a
-        // falling shadow's own search (which starts with all marks cleared) dropped meanwhile
-        // is on its way down already and does not fall and score twice.
-        if (!removedAtOnce && !d->onBurst) d->dropBubble(index, score);
-        ++index;
-    }
-    return drops;
-}
-
-void Bubble::onBurstBubble()
-{
-    RefPtr<Bubble> keep(this);
-    burstBubble(0, getBubbleBaseScore());
-    BubbleVector self;
-    self.pushBack(this);
-    checkDropBubbles(self);
-}
-
-void Bubble::onBurstEmptyBubble()
-{
-    RefPtr<Bubble> keep(this);
-    onBurst = true;
-    if (board) {
-        board->addScoreText(getPositionX(), getPositionY(), getBubbleBaseScore());
-        board->addBubbleDestroyedEffect(this);
-        board->removeBubble(this);
-    }
-    removeFromParent();
-    BubbleVector self;
-    self.pushBack(this);
-    checkDropBubbles(self);
-}
-
-void Bubble::onBombExplored(const BubbleVector& list)
-{
-    RefPtr<Bubble> keep(this);
-    std::vector<Bubble*> burst;
-    for (Bubble* b : list)
-        if (!(b->isMarked(MARK_GROUP) && b->isMarked(MARK_DROP_VISIT))) burst.push_back(b);
-    std::vector<int> bases;
-    for (Bubble* b : burst) bases.push_back(b->getBubbleBaseScore());
-    const std::vector<int> scores = boardrules::orderScores(bases);
-    for (size_t i = 0; i < burst.size(); ++i) burst[i]->burstBubble(static_cast<int>(i), scores[i]);
-    BubbleVector drops = checkDropBubbles(list);
-    if (!drops.empty()) showBubbleAppraiseText(drops, false);
-    if (board) board->setBlastMuted(false);
+    BubbleVector out;
+    if (!board) return out;
+    for (const boardrules::Cell& k : cells)
+        if (Bubble* b = board->getBubble(k.row, k.col)) out.pushBack(b);
+    return out;
 }
 
 bool Bubble::onCheckBubbles(bool bounced)
 {
+    if (!board) return false;
     RefPtr<Bubble> keep(this);
-    BubbleVector group = checkSameBubbles();
-    BubbleVector all;
-    if (!group.empty()) {
-        for (Bubble* b : group) all.pushBack(b);
-        BubbleVector drops = checkDropBubbles(group);
-        for (Bubble* b : drops) all.pushBack(b);
-    }
-    showBubbleAppraiseText(all, bounced);
-    return !group.empty();
+    LiveBoard live(board);
+    return boardrules::matchLanded(live, LiveBoard::cellOf(this), bounced);
+}
+
+BubbleVector Bubble::checkSameBubbles()
+{
+    if (!board) return {};
+    LiveBoard live(board);
+    return bubblesIn(boardrules::burstGroup(live, LiveBoard::cellOf(this)));
+}
+
+BubbleVector Bubble::checkDropBubbles(const BubbleVector& removed)
+{
+    if (!board) return {};
+    std::vector<boardrules::Cell> cells;
+    for (const Bubble* r : removed) cells.push_back(LiveBoard::cellOf(r));
+    LiveBoard live(board);
+    return bubblesIn(boardrules::fall(live, cells, LiveBoard::cellOf(this)));
+}
+
+void Bubble::onBurstBubble()
+{
+    if (!board) return;
+    RefPtr<Bubble> keep(this);
+    LiveBoard live(board);
+    boardrules::burstAlone(live, LiveBoard::cellOf(this));
+}
+
+void Bubble::onBurstEmptyBubble()
+{
+    if (!board) return;
+    RefPtr<Bubble> keep(this);
+    LiveBoard live(board);
+    boardrules::popNow(live, LiveBoard::cellOf(this));
 }
 
 // --- shock waves ---------------------------------------------------------------------------------

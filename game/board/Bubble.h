@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/BaseNode.h"
+#include "board/BoardRules.h"
 #include "engine/base/Ref.h"
 
 #include <vector>
@@ -60,7 +61,8 @@ public:
     // The non-null links in slot order; each neighbour's relation is set to its slot here.
     std::vector<Bubble*> getNeighbors();
     std::vector<Bubble*> getUnmarkedNeighbors(int mask);
-    // Unlinks the neighbours from this bubble; this bubble's own links stay.
+    // Unlinks this bubble from its neighbours, both ways: a bubble that leaves the grid (or whose
+    // cell a new bubble takes while it fades) keeps no link to a bubble that may go before it.
     void onRemove();
     // Leaving the board by any way also leaves the grid (BubbleList::removeBubble), so no cell
     // or neighbour keeps pointing at a bubble that is gone.
@@ -97,18 +99,25 @@ public:
     void dropBubble(int order, int score);
     void onBurstBubbleOnly() { burstBubble(0, 0); }
     void burstBubbleCallback(engine::Node* node);
+    // Floats the score and leaves the grid and the board at once, without a fade.
+    void leaveAtOnce(int score);
+    // A blast or a beam has taken this bubble: every search skips it from now on, and it bursts
+    // or drops in the next frame.
+    void claim() { onBurst = true; }
     void showBubbleAppraiseText(const BubbleVector& list, bool bounced);
 
-    // --- matching, falling, shock waves --------------------------------------------------------
+    // --- matching, falling, shock waves (the rules are the board's rule core) -----------------
+    // The matching after this bubble landed: its group bursts and what hung on it falls; true when
+    // a group burst.
     bool onCheckBubbles(bool bounced);
+    // This bubble's colour group bursts when it holds three or more; the group that burst.
     BubbleVector checkSameBubbles();
-    void checkSameBubbles(BubbleVector& into, int colour);
-    void checkSameBubbles1(BubbleVector& into, int colour);
+    // Everything that lost its hold once `removed` went falls; what fell.
     BubbleVector checkDropBubbles(const BubbleVector& removed);
-    bool checkDropBubbles(Bubble* start, BubbleVector& into);
+    // Bursts by itself with its base score; what hung on it falls.
     void onBurstBubble();
+    // Leaves at once with its base score; what hung on it falls.
     void onBurstEmptyBubble();
-    void onBombExplored(const BubbleVector& list);
     void onChainForceReaction(int force, bool inward);
 
     // The picture child (tag 99), or null.
@@ -119,8 +128,8 @@ protected:
     ~Bubble() override;
 
 private:
-    void collectColour(BubbleVector& into, int colour);
     void startRemoval(int score);
+    BubbleVector bubblesIn(const std::vector<boardrules::Cell>& cells) const;
 
     float anchorX = 0;  // offset of the cell inside the grid, design units
     float anchorY = 0;  // offset of the cell below row 0, design units

@@ -7,11 +7,13 @@
 #include "app/VisibleRect.h"
 #include "board/BoardRules.h"
 #include "board/BubbleColorful.h"
+#include "board/BoardCore.h"
 #include "board/BubbleKind.h"
 #include "board/BubbleMap.h"
 #include "board/DoubleColor.h"
 #include "board/DoubleColorful.h"
 #include "board/DyeBubble.h"
+#include "board/LiveBoard.h"
 #include "board/Shooter.h"
 #include "board/Shot.h"
 #include "board/ShotBomb.h"
@@ -70,18 +72,6 @@ ParticleSystem* makeEffect(const char* plist, const char* texturePath)
     }
     return effect;
 }
-
-// Recolours a grid bubble through its own class.
-void recolour(Bubble* b, int kind)
-{
-    b->setType(kind);
-    if (auto* c = dynamic_cast<BubbleColorful*>(b)) c->changeType(kind);
-    else if (auto* d = dynamic_cast<DyeBubble*>(b)) d->changeType(kind);
-    else if (auto* s = dynamic_cast<SplitBubble*>(b)) s->changeType(kind);
-    else if (auto* t = dynamic_cast<DoubleColorful*>(b)) t->changeType(kind);
-}
-
-bool isBlastProof(int kind) { return kind == KIND_WALL_STONE || kind == KIND_WALL_IRON || kind == KIND_WALL_DIAMOND; }
 
 } // namespace
 
@@ -400,6 +390,8 @@ Bubble* BubbleList::createBubble(int row, int col, int kind)
         b->setLink(slot, n);
         n->setLink(boardrules::oppositeSlot(slot), b);
     }
+    // A bubble still fading in this cell keeps fading, unlinked, and no longer holds the cell.
+    if (Bubble* fading = grid[row][col]) fading->onRemove();
     grid[row][col] = b;
     return b;
 }
@@ -632,150 +624,33 @@ void BubbleList::collideTest(float dt)
 
     int col = boardrules::ceilingColumn(shot->getPositionX(), gridLeftX, bubbleSize);
     if (col < 0) col = 0;
-    const int kind = shot->getType();
-    if (kind == KIND_BOMB || kind == KIND_FIRE) {
-        if (kind == KIND_FIRE) play(SOUND_FIREBALL_EXPLODE);
-        if (Bubble* x = placeholderAtCeiling(col, P.x, P.y)) onBombExplored(x);
-        forgetCurrentShot();
-    } else if (bubblekind::isLaser(kind)) {
-        if (Bubble* x = placeholderAtCeiling(col, P.x, P.y)) onLightBubbleExplored(x);
-    } else {
-        // The ceiling rule: the nearer top-row cell, or the free one beside an occupied cell.
-        const boardrules::Cell cell = boardrules::ceilingCell(cellView(), col, shot->getPositionX());
-        const int row = cell.row;
-        col = cell.col;
-        Bubble* there = grid[row][col];
-        if (there && there->getType() == KIND_SHADOW && !there->isOnBurst()) {
-            // The shadow gives way: it pops as if touched, and the shot takes its cell.
-            there->onBurstEmptyBubble();
-            there = grid[row][col];
-        }
-        if (!there || there->isOnBurst()) {
-            changeShotToBubbleOnList(P.x, P.y, row, col);
-        } else {
-            currentShot = nullptr; // not placed: it flies on off the screen
-        }
-    }
+    LiveBoard live(this, P);
+    boardrules::SteelFlight steel;
+    boardrules::perform(live, boardrules::ceilingOutcome(cellView(), col, shot->getPositionX(), shot->getType()), steel);
     generateNextShot();
 }
 
-void BubbleList::countComboOnce(const Vec2& at)
+void BubbleList::countCombo(const Vec2& at, bool once)
 {
-    if (comboCounted) return;
+    if (once && comboCounted) return;
     ++comboCount;
     if (comboCount > 1) showCombo(at);
-    comboCounted = true;
+    if (once) comboCounted = true;
 }
 
 int BubbleList::collisionAction(Bubble* x, float px, float py)
 {
     if (!x || !currentShot) return 0;
     RefPtr<Bubble> keep(x);
-    const int shotKind = currentShot->getType();
-    const int kind = x->getType();
-    if (kind == KIND_KEY) {
-        play(SOUND_HIT_KEY);
-        playState = 3;
-        gameWin(x->getPosition());
-        x->setVisible(false);
-        x->burstBubble(0, 0);
-        forgetCurrentShot();
-        return 1;
-    }
-    if (shotKind == KIND_BOMB || kind == KIND_BOMB) {
-        onBombExplored(x);
-        return 1;
-    }
-    if (shotKind == KIND_FIRE || kind == KIND_FIRE) {
-        onFireExplored(x);
-        return 1;
-    }
-    if (shotKind == KIND_STEEL) {
-        if (currentShot->getPositionY() > visibleSize.height - 210) return 1;
-        switch (kind) {
-        case KIND_COIN: addCoin(x); break;
-        case KIND_WALL_RISE: setRomveUp(); break;
-        case KIND_WALL_FALL: RomveDown(); break;
-        case KIND_BOX: addDoubleCoin(x); break;
-        default: break;
-        }
-        if (bubblekind::isLaser(kind)) {
-            onLightBubbleExplored(x);
-        } else if (kind == KIND_WALL_DIAMOND) {
-            steelStopped = true;
-        } else {
-            x->onBurstBubble();
-            steelStopped = false;
-        }
-        if (!steelCounted) {
-            risingFlag = true;
-            upShangShen1();
-            steelCounted = true;
-            ++comboCount;
-            if (comboCount > 1) showCombo(x->getPosition());
-        }
-        return 1;
-    }
-    if (bubblekind::isLaser(kind)) {
-        onLightBubbleExplored(x);
-        return 1;
-    }
-    switch (kind) {
-    case KIND_SHADOW:
-        if (x->isOnBurst()) break;
-        countComboOnce(getPosition());
-        x->onBurstEmptyBubble();
-        return 0;
-    case KIND_COIN:
-        addCoin(x);
-        if (!x->isOnBurst()) {
-            countComboOnce(getPosition());
-            x->onBurstEmptyBubble();
-        }
-        return 0;
-    case KIND_WALL_RISE:
-        setRomveUp();
-        if (!x->isOnBurst()) x->onBurstEmptyBubble();
-        return 0;
-    case KIND_WALL_FALL:
-        RomveDown();
-        if (!x->isOnBurst()) x->onBurstEmptyBubble();
-        return 0;
-    case KIND_BOX:
-        addDoubleCoin(x);
-        if (!x->isOnBurst()) {
-            ++comboCount;
-            if (comboCount > 1) showCombo(x->getPosition());
-            x->onBurstEmptyBubble();
-        }
-        return 0;
-    default: break;
-    }
-
-    int row = 0, col = 0;
-    const int result = landingTarget(x, px, py, row, col);
-    if (result <= 0) return 0;
-    playLandingSound(kind);
-    changeShotToBubbleOnList(px, py, row, col);
-    return 1;
-}
-
-int BubbleList::landingTarget(Bubble* x, float px, float py, int& row, int& col)
-{
-    const boardrules::Landing land = boardrules::landingCell(cellView(), mapRowCount + SPARE_ROWS, x->getRow(), x->getCol(),
-                                                             x->getPosition(), Vec2(px, py), currentShot->getPositionX());
-    switch (land.kind) {
-    case boardrules::Landing::Kind::BounceLeft:
-    case boardrules::Landing::Kind::BounceRight:
-        currentShot->bounce();
-        currentShot->setPositionX(x->getPositionX() + (land.kind == boardrules::Landing::Kind::BounceLeft ? -23.5f : 23.5f));
-        return 0;
-    case boardrules::Landing::Kind::None: return 0;
-    case boardrules::Landing::Kind::Target: break;
-    }
-    row = land.row;
-    col = land.col;
-    return 1;
+    LiveBoard live(this, Vec2(px, py));
+    boardrules::SteelFlight steel{steelCounted, steelStopped};
+    const boardrules::Touch touch =
+        boardrules::touchOutcome(cellView(), getGridRows(), LiveBoard::cellOf(x), x->getType(), x->getPosition(), Vec2(px, py),
+                                 currentShot->getType(), currentShot->getPositionX(), currentShot->getPositionY() > visibleSize.height - 210);
+    const bool over = boardrules::perform(live, touch, steel);
+    steelCounted = steel.counted;
+    steelStopped = steel.stopped;
+    return over ? 1 : 0;
 }
 
 void BubbleList::playLandingSound(int kind)
@@ -811,26 +686,19 @@ Bubble* BubbleList::changeShotToBubbleOnList(float x, float y, int row, int col)
     if (row > lastRow) lastRow = lastRow + 1;
     b->onChainForceReaction(3, false);
 
-    Bubble* hit = hitBubble;
-    if (hit && hit->getType() == KIND_WALL_DEATH) {
-        Sprite* skull = Sprite::create("GameMain_Skull.png");
-        skull->setPosition(visibleOrigin + Vec2(visibleSize.width / 2, visibleSize.height / 2));
-        addChild(skull, 7);
-        skull->runAction(Sequence::create({ScaleTo::create(0.5f, 2.5f), FadeOut::create(0.5f), ScaleTo::create(0.5f, 0),
-                                           CallFuncN::create([this](Node* n) { showDie(n); })}));
-    }
-    if (hit && (bubblekind::isSplit(hit->getType()) || bubblekind::isDye(hit->getType()))) {
-        play(bubblekind::isSplit(hit->getType()) ? SOUND_SPLIT : SOUND_DYE);
-        const int c = bubblekind::targetColour(hit->getType());
-        for (Bubble* n : hit->getNeighbors())
-            if (bubblekind::isPlainColour(n->getType())) recolour(n, c);
-        recolour(hit, c);
-        if (currentShot && currentShot->getType() != KIND_STEEL) forgetCurrentShot();
-    } else {
-        b->onCheckBubbles(shot->isBounced());
-        if (currentShot && currentShot->getType() != KIND_STEEL) forgetCurrentShot();
-    }
+    LiveBoard live(this, Vec2(x, y));
+    boardrules::settle(live, LiveBoard::cellOf(b), LiveBoard::cellOf(hitBubble), shot->isBounced());
+    if (currentShot && currentShot->getType() != KIND_STEEL) forgetCurrentShot();
     return b;
+}
+
+void BubbleList::showSkull()
+{
+    Sprite* skull = Sprite::create("GameMain_Skull.png");
+    skull->setPosition(visibleOrigin + Vec2(visibleSize.width / 2, visibleSize.height / 2));
+    addChild(skull, 7);
+    skull->runAction(Sequence::create({ScaleTo::create(0.5f, 2.5f), FadeOut::create(0.5f), ScaleTo::create(0.5f, 0),
+                                       CallFuncN::create([this](Node* n) { showDie(n); })}));
 }
 
 void BubbleList::changeShotToBubbleOnList_CallBack(Node* bubble)
@@ -840,117 +708,37 @@ void BubbleList::changeShotToBubbleOnList_CallBack(Node* bubble)
 
 // --- blasts and lasers ---------------------------------------------------------------------------
 
-void BubbleList::applyCaughtEffects(Bubble* b)
-{
-    switch (b->getType()) {
-    case KIND_COIN: addCoin(b); break;
-    case KIND_WALL_RISE: setRomveUp(); break;
-    case KIND_WALL_FALL: RomveDown(); break;
-    case KIND_BOX: addDoubleCoin(b); break;
-    case KIND_KEY:
-        b->setVisible(false);
-        // One blast may catch two keys of a hand-made map: the level is won once.
-        if (playState == 3) break;
-        play(SOUND_HIT_KEY);
-        playState = 3;
-        gameWin(b->getPosition());
-        break;
-    default: break;
-    }
-}
-
-BubbleVector BubbleList::collectBlast(Bubble* origin)
-{
-    BubbleVector collected;
-    const int r = origin->getRow(), c = origin->getCol();
-    for (int i = 0; i <= lastRow; ++i) {
-        const boardrules::ColumnSpan span = boardrules::blastColumns(i, r, c);
-        for (int col = span.first; col <= span.last; ++col) {
-            Bubble* b = grid[i][col];
-            if (!b || isBlastProof(b->getType())) continue;
-            collected.pushBack(b);
-            applyCaughtEffects(b);
-        }
-    }
-    if (!isBlastProof(origin->getType()) && !collected.contains(origin)) collected.pushBack(origin);
-    return collected;
-}
-
-void BubbleList::onBombExplored(Bubble* origin) { explode(origin, SOUND_BOMB_EXPLODE); }
-
-// A fire blast is a bomb blast with its own sound.
-void BubbleList::onFireExplored(Bubble* origin) { explode(origin, SOUND_FIREBALL_EXPLODE); }
-
-void BubbleList::explode(Bubble* origin, GAME_RES_SOUND_ID sound)
+void BubbleList::onBombExplored(Bubble* origin)
 {
     if (!origin) return;
-    play(sound);
     RefPtr<Bubble> keep(origin);
-    origin->onChainForceReaction(5, false);
-    BubbleVector collected = collectBlast(origin);
-    if (!collected.empty()) {
-        risingFlag = true;
-        upShangShen();
-        countComboOnce(getPosition());
-    }
-    origin->runAction(Sequence::create({DelayTime::create(0), CallFuncN::create([this, collected](Node* n) {
-                                            onBombExploredCallback(n, collected);
-                                        })}));
-    if (ParticleSystem* blast = makeEffect("particle/bombExplosion.plist", "particle/fire.png")) {
-        blast->setPosition(origin->getPosition());
-        addChild(blast, 6);
-    }
-    useUpShotInFlight();
+    LiveBoard live(this);
+    boardrules::blast(live, LiveBoard::cellOf(origin), false);
 }
 
-void BubbleList::onBombExploredCallback(Node* origin, const BubbleVector& collected)
+// A fire blast is a bomb blast with its own sound.
+void BubbleList::onFireExplored(Bubble* origin)
 {
-    if (auto* b = dynamic_cast<Bubble*>(origin)) b->onBombExplored(collected);
+    if (!origin) return;
+    RefPtr<Bubble> keep(origin);
+    LiveBoard live(this);
+    boardrules::blast(live, LiveBoard::cellOf(origin), true);
+}
+
+void BubbleList::showBlastFire(const Vec2& at)
+{
+    if (ParticleSystem* blast = makeEffect("particle/bombExplosion.plist", "particle/fire.png")) {
+        blast->setPosition(at);
+        addChild(blast, 6);
+    }
 }
 
 void BubbleList::onLightBubbleExplored(Bubble* laser)
 {
     if (!laser) return;
     RefPtr<Bubble> keep(laser);
-    play(SOUND_LASER);
-    laser->onChainForceReaction(5, false);
-    BubbleVector collected;
-    int n = 1;
-    const int kind = laser->getType();
-    if (bubblekind::isLaser(kind)) {
-        const int r = laser->getRow(), c = laser->getCol();
-        for (int row = r; row <= lastRow; ++row) {
-            const int first = kind == KIND_LASER_LEFT ? 0 : c;
-            const int last = kind == KIND_LASER_LEFT ? c : 8;
-            for (int col = first; col <= last; ++col) {
-                Bubble* b = grid[row][col];
-                if (!b) continue;
-                if ((b->getType() == KIND_WALL_IRON || b->getType() == KIND_WALL_DIAMOND) && row == r) break;
-                collected.pushBack(b);
-                ++n;
-                applyCaughtEffects(b);
-            }
-        }
-    }
-    showLightFlame(laser, n);
-    if (!collected.empty()) {
-        risingFlag = true;
-        upShangShen();
-        countComboOnce(getPosition());
-    }
-    laser->runAction(Sequence::create({DelayTime::create(0), CallFuncN::create([this, collected](Node* node) {
-                                           onLightBubbleExplored_Callback(node, collected);
-                                       })}));
-    useUpShotInFlight();
-}
-
-void BubbleList::onLightBubbleExplored_Callback(Node* /*node*/, const BubbleVector& collected)
-{
-    int j = 0;
-    for (Bubble* b : collected) {
-        b->dropBubble(j, boardrules::sweepMultiplier(j) * b->getBubbleBaseScore());
-        ++j;
-    }
+    LiveBoard live(this);
+    boardrules::sweep(live, LiveBoard::cellOf(laser));
 }
 
 void BubbleList::showLightFlame(Bubble* laser, int /*unused*/)

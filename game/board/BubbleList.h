@@ -81,10 +81,7 @@ public:
     // --- blasts and lasers ---------------------------------------------------------------------
     void onBombExplored(Bubble* origin);
     void onFireExplored(Bubble* origin);
-    void explode(Bubble* origin, GAME_RES_SOUND_ID sound);
-    void onBombExploredCallback(engine::Node* origin, const BubbleVector& collected);
     void onLightBubbleExplored(Bubble* laser);
-    void onLightBubbleExplored_Callback(engine::Node* node, const BubbleVector& collected);
     void showLightFlame(Bubble* laser, int unused);
     void removeLightFlame() {}
 
@@ -92,6 +89,9 @@ public:
     void addScoreText(float x, float y, int score);
     void addScore(int score);
     void showCombo(const engine::Vec2& position);
+    // The one combo counter: a scoring step adds one and shows the combo from the second on;
+    // `once` counts at most once a shot (the shot's own flag).
+    void countCombo(const engine::Vec2& at, bool once);
     void showScoreAppraiseText(float x, float y, int n);
     void addCoin(Bubble* bubble);
     void addDoubleCoin(Bubble* bubble);
@@ -193,19 +193,19 @@ private:
     void forgetCurrentShot();
     void useUpShotInFlight();
     Bubble* placeholderAtCeiling(int col, float x, float y);
-    int landingTarget(Bubble* hit, float x, float y, int& row, int& col);
     void playLandingSound(int kind);
     void repeatSound(float& timer, int sound, float dt, bool condition);
-    BubbleVector collectBlast(Bubble* origin);
-    void applyCaughtEffects(Bubble* b);
-    void countComboOnce(const engine::Vec2& at);
+    void showBlastFire(const engine::Vec2& at);
+    void showSkull();
+    friend class LiveBoard;
     engine::Vec2 boardPosition() const { return getPosition(); }
     // The grid as the contact search and the landing rule see it.
     auto cellView() const
     {
         return [this](int r, int c) {
             const Bubble* b = getBubble(r, c);
-            return b ? boardrules::CellView{true, b->isOnBurst(), b->getPositionX(), b->getPositionY()} : boardrules::CellView{};
+            return b ? boardrules::CellView{true, b->isOnBurst(), b->getPositionX(), b->getPositionY(), b->getType()}
+                     : boardrules::CellView{};
         };
     }
 

@@ -1,7 +1,7 @@
 // The planning half of the board rules on plain boards: the danger line, colour groups, what
 // falls, how deep the key lies, the ceiling rule and aim points. (The flight itself is checked
 // against the game in ShotPredictionTest.)
-#include "board/BoardRules.h"
+#include "board/PlainBoard.h"
 #include "board/BubbleKind.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // on a copy of the board with the board's own rules (boardrules), never with rules of its own.
 #pragma once
 
-#include "board/BoardRules.h"
+#include "board/PlainBoard.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // Checking level maps.
 #include "LevelChecker.h"
 
-#include "board/BoardRules.h"
+#include "board/PlainBoard.h"
 #include "board/BubbleKind.h"
 #include "engine/base/Ref.h"
 #include "engine/data/TmxMap.h"

@@ -215,9 +215,9 @@ TEST_F(BoardSpecials, AFallingBombExplodesWhereItHung)
     EXPECT_FALSE(gone(0, 1));
     EXPECT_FALSE(gone(0, 5));
     EXPECT_EQ(kindAt(1, 0), KIND_WALL_STONE);
-    // the blast takes the yellow of (0, 2), the bomb and the three bubbles still bursting, which
-    // score again: 100, 100, 100, 0, 200 on top of the group's 300
-    EXPECT_EQ(b->getTotalScore(), 300 + 500);
+    // the blast takes the yellow of (0, 2) and the bomb; the three bubbles of the group, still
+    // fading, scored once and are not taken again: 100 + 0 on top of the group's 300
+    EXPECT_EQ(b->getTotalScore(), 300 + 100);
 }
 
 TEST_F(BoardSpecials, AFallingLaserSweepsFromWhereItHung)

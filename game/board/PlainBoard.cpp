@@ -1,0 +1,423 @@
+// The plain board: its set-up from a map, and shots played on it by the rule core.
+#include "board/PlainBoard.h"
+
+#include "board/BubbleKind.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+namespace boardrules {
+
+// --- The plain board ---------------------------------------------------------------------------
+
+int PlainBoard::lastRow() const
+{
+    for (int r = rows() - 1; r >= 0; --r)
+        for (int c = 0; c < COLUMNS; ++c)
+            if (holds(r, c)) return r;
+    return -1;
+}
+
+void PlainBoard::place(int row, int col, int kind, int firstColour, int secondColour)
+{
+    if (!inside(row, col)) return;
+    PlainBubble& b = at(row, col);
+    b.kind = kind;
+    b.bursting = false;
+    b.firstColour = kind == KIND_TWO_COLOUR ? firstColour : -1;
+    b.secondColour = kind == KIND_TWO_COLOUR ? secondColour : -1;
+    b.position = cellPosition(metrics, row, col) + engine::Vec2(0, offsetY);
+}
+
+PlainBoard startBoard(const std::vector<std::vector<int>>& map, const Metrics& m, float visibleBottom, float visibleHeight)
+{
+    PlainBoard b;
+    b.metrics = m;
+    const int mapRows = static_cast<int>(map.size());
+    const DangerLine line = dangerLine(m, mapRows, visibleBottom);
+    b.cells.resize(static_cast<size_t>(mapRows + 20));
+    b.offsetY = line.excess;
+    b.tipY = m.visibleTop - 62 * m.scaleY + line.excess;
+    b.dangerLineY = line.y;
+    b.midLineY = line.midLineY;
+    b.lineExcess = line.excess;
+    b.followSpeedRule = false;
+    b.visibleHeight = visibleHeight;
+    for (int r = 0; r < mapRows; ++r)
+        for (int c = 0; c < COLUMNS && c < static_cast<int>(map[static_cast<size_t>(r)].size()); ++c) {
+            const int kind = map[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (kind >= 0) b.place(r, c, kind);
+        }
+    return b;
+}
+
+// --- On a plain board ------------------------------------------------------------------------
+
+int keyCover(const PlainBoard& b)
+{
+    Cell key;
+    for (int r = 0; r < b.rows() && !key.valid(); ++r)
+        for (int c = 0; c < COLUMNS; ++c)
+            if (b.kindAt(r, c) == KIND_KEY) {
+                key = {r, c};
+                break;
+            }
+    if (!key.valid()) return -1;
+    // Fewest bubbles crossed on a way from the empty row under the board to the key: a 0-1 search
+    // over the cells, an empty cell costing nothing and a bubble one.
+    const int rows = std::min(b.rows(), b.lastRow() + 2);
+    const int big = 1 << 20;
+    std::vector<int> cost(static_cast<size_t>(rows) * COLUMNS, big);
+    auto at = [&](int r, int c) -> int& { return cost[static_cast<size_t>(r) * COLUMNS + static_cast<size_t>(c)]; };
+    std::vector<Cell> front, next;
+    for (int c = 0; c < COLUMNS; ++c) {
+        at(rows - 1, c) = 0;
+        front.push_back({rows - 1, c});
+    }
+    // Dijkstra with small integer costs, by buckets.
+    for (int level = 0; !front.empty(); ++level) {
+        for (size_t i = 0; i < front.size(); ++i) {
+            const Cell x = front[i];
+            if (at(x.row, x.col) != level) continue;
+            for (const Cell& y : neighbourCells(x.row, x.col)) {
+                if (!y.valid() || y.row >= rows) continue;
+                if (y.row == key.row && y.col == key.col) return level;
+                const int step = b.holds(y.row, y.col) ? 1 : 0;
+                if (at(y.row, y.col) <= level + step) continue;
+                at(y.row, y.col) = level + step;
+                if (step == 0) front.push_back(y);
+                else next.push_back(y);
+            }
+        }
+        front.swap(next);
+        next.clear();
+    }
+    return big;
+}
+
+// --- Removals ----------------------------------------------------------------------------------
+
+namespace {
+
+// A motion request; of rising, up and down the first that is set decides the board's speed.
+void request(PlainBoard& b, MotionFlag f)
+{
+    if (b.motion == MotionFlag::None || static_cast<int>(f) < static_cast<int>(b.motion)) b.motion = f;
+}
+
+// The plain board as the rule core sees it: removals counted and scored in the shot's result,
+// the steps of the next frame kept in a queue that the flight runs at the end of each frame.
+class PlainRules {
+public:
+    using Steps = std::vector<std::function<void()>>;
+    PlainRules(ShotResult& r, const PlannedShot& shot, Steps& steps) : result(&r), shot(shot), steps(&steps) {}
+
+    int rows() const { return board().rows(); }
+    bool holds(int row, int col) const { return board().holds(row, col); }
+    int kindAt(int row, int col) const { return board().occupied(row, col) ? board().at(row, col).kind : -1; }
+    bubblekind::ColourPair pairAt(int row, int col) const { return board().pairAt(row, col); }
+    int lastRow() const { return board().lastRow(); }
+    bool won() const { return result->keyFreed; }
+
+    void burst(Cell k, int score) { result->burst += take(k, score); }
+    void drop(Cell k, int score) { result->dropped += take(k, score); }
+    void removeNow(Cell k, int score)
+    {
+        if (!board().occupied(k.row, k.col)) return;
+        result->score += score;
+        board().at(k.row, k.col) = PlainBubble();
+        ++result->popped;
+    }
+    void claim(Cell k)
+    {
+        if (board().occupied(k.row, k.col)) board().at(k.row, k.col).bursting = true;
+    }
+    void recolour(Cell k, int kind)
+    {
+        board().at(k.row, k.col).kind = kind;
+        ++result->recoloured;
+    }
+    void addCoins(Cell, int amount) { result->coins += amount; }
+    void requestMotion(MotionFlag flag) { request(board(), flag); }
+    void rise(float) { request(board(), MotionFlag::Rising); }
+    void freeKey(Cell) { result->keyFreed = true; }
+    void hideKey(Cell) {}
+    void countCombo(Cell, bool) {}
+    void resetCombo() {}
+    void praise(Cell, int, bool) {}
+    void glow(Cell) {}
+    void blastStarted(Cell, bool) { usedUp = true; }
+    void blastDone() {}
+    Cell placeholder(int col)
+    {
+        if (!board().occupied(0, col)) board().place(0, col, KIND_SHADOW);
+        return {0, col};
+    }
+    void sweepStarted(Cell, int) { usedUp = true; }
+    void recolourStarted(Cell) {}
+    void deathWall() { result->deathWall = true; }
+    void later(std::function<void()> step) { steps->push_back(std::move(step)); }
+
+    void landingSound(int) {}
+    void placeShot(Cell cell, Cell touched)
+    {
+        board().place(cell.row, cell.col, shot.kind, shot.firstColour, shot.secondColour);
+        settle(*this, cell, touched, result->bounced);
+    }
+    // The flight itself moves the shot: these only mark what the live board does to it.
+    void bounceShot(float) {}
+    void useUpShot() {}
+    void fireAtCeiling() {}
+    void shotNotPlaced() {}
+
+    // A blast or a beam used up the shot in flight.
+    bool usedUp = false;
+
+private:
+    PlainBoard& board() const { return result->board; }
+    int take(Cell k, int score)
+    {
+        if (!board().occupied(k.row, k.col)) return 0;
+        board().at(k.row, k.col).bursting = true;
+        result->score += score;
+        return 1;
+    }
+
+    ShotResult* result;
+    PlannedShot shot;
+    Steps* steps;
+};
+
+// Runs the steps queued for the next frame, and the steps those queue, in order.
+void runQueued(PlainRules::Steps& steps)
+{
+    for (size_t i = 0; i < steps.size(); ++i) {
+        std::function<void()> step = std::move(steps[i]);
+        step();
+    }
+    steps.clear();
+}
+
+// Moves every bubble in rows 0 to `rows` - 1 and the top bar of a plain board by dy.
+void shiftBoard(PlainBoard& b, float dy, int rows)
+{
+    if (dy == 0) return;
+    b.offsetY += dy;
+    b.tipY += dy;
+    for (int r = 0; r < rows && r < b.rows(); ++r)
+        for (PlainBubble& x : b.cells[static_cast<size_t>(r)])
+            if (x.kind >= 0) x.position.y += dy;
+}
+
+// The lowest row with any bubble in it, bursting ones included; -1 for none.
+int lastOccupiedRow(const PlainBoard& b)
+{
+    for (int r = b.rows() - 1; r >= 0; --r)
+        for (int c = 0; c < COLUMNS; ++c)
+            if (b.occupied(r, c)) return r;
+    return -1;
+}
+
+} // namespace
+
+// --- A shot's flight ---------------------------------------------------------------------------
+
+ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec2 touch, const PlannedShot& shot,
+                     const TraceOptions& opt)
+{
+    ShotResult out;
+    out.board = start;
+    PlainBoard& board = out.board;
+    PlainRules::Steps steps;
+    PlainRules rules(out, shot, steps);
+    SteelFlight steel;
+    const Metrics& m = board.metrics;
+    const float S = m.bubbleSize;
+    const float minX = 15 * m.scaleX + S / 2;
+    const float maxX = 480 - 15 * m.scaleX - S / 2;
+    const float speed = 1500 * m.scaleY;
+    const float vh = board.visibleHeight;
+    const int kind = shot.kind;
+
+    const engine::Vec2 delta = touch - launcher;
+    const engine::Vec2 aim = delta / delta.length();
+    // The recoil: the shot eases back 10 units over the first frames and is fired in the last of
+    // them. From then on, each frame the board looks at where the shot stood after the previous
+    // frame's move (the shot moves after the board's update), sweeps its path from the place of
+    // the last wall check to one frame's way ahead, and checks the walls.
+    const int recoil = std::max(1, opt.recoilFrames);
+    engine::Vec2 pos = launcher - aim * 10;
+    engine::Vec2 last = pos;
+    float moveX = aim.x;
+    engine::Vec2 vel = aim * speed;
+    int bounces = 0;
+
+    auto cellAt = [&board](int r, int c) { return board.view(r, c); };
+    auto finish = [&](ShotEnd end, Cell cell) {
+        out.end = end;
+        out.cell = cell;
+        out.bounced = bounces > 0;
+        return out;
+    };
+    // Rows that hold bubbles: the flight only ever empties cells, so these bounds are refreshed
+    // only after a removal.
+    const int occupiedRows = lastOccupiedRow(board) + 1;
+    int heldRow = board.lastRow();
+    int removals = out.burst + out.dropped + out.popped;
+    auto refreshRows = [&] {
+        const int now = out.burst + out.dropped + out.popped;
+        if (now != removals) heldRow = board.lastRow();
+        removals = now;
+    };
+    // The board's speed rule at the end of a frame.
+    auto chooseSpeed = [&](int depth) {
+        if (!board.followSpeedRule) return;
+        const int lowRow = heldRow;
+        if (lowRow < 0) {
+            board.velocityY = 0;
+            return;
+        }
+        int leftmost = 0;
+        while (!board.holds(lowRow, leftmost)) ++leftmost;
+        const bool resting = board.at(lowRow, leftmost).position.y >= board.midLineY && board.tipY >= m.ceilingY && board.lineExcess <= 0;
+        if (!resting) board.velocityY = speedFor(board.motion, depth);
+    };
+    auto depthBelowCeiling = [&]() {
+        const int lowRow = heldRow;
+        float y = 0;
+        if (lowRow >= 0)
+            for (int c = 8; c >= 0; --c)
+                if (board.occupied(lowRow, c)) {
+                    y = static_cast<float>(static_cast<int>(board.at(lowRow, c).position.y));
+                    break;
+                }
+        return static_cast<int>((m.ceilingY - y) / m.rowPitch);
+    };
+
+    for (int frame = 1; frame <= opt.maxFrames + recoil; ++frame) {
+        shiftBoard(board, board.velocityY * opt.dt, occupiedRows);
+        const int depth = depthBelowCeiling();
+        if (frame < recoil) {
+            chooseSpeed(depth);
+            continue;
+        }
+        out.frames = frame - recoil;
+
+        if (pos.y > board.dangerLineY) {
+            // The sweep: from where the last wall check left the shot, twice the frame's way ahead.
+            const int lastRow = heldRow;
+            const engine::Vec2 N = pos + vel * opt.dt;
+            const engine::Vec2 D = N - last;
+            const int n = static_cast<int>(D.length() + 1);
+            int b = 0;
+            engine::Vec2 P = last;
+            // Rows that a point can touch lie within a diameter (and a row to spare) of it; the rest are skipped,
+            // and so is a sweep that stays more than a diameter below the lowest bubble.
+            const float row0 = m.row0Y + board.offsetY;
+            float lowest = 1e9f;
+            if (lastRow >= 0)
+                for (int c = 0; c < COLUMNS; ++c)
+                    if (board.holds(lastRow, c)) lowest = std::min(lowest, board.at(lastRow, c).position.y);
+            const engine::Vec2 far = last + D * (static_cast<float>(2 * n - 1) / static_cast<float>(n));
+            const int points = std::max(last.y, far.y) + S + 2 < lowest ? 0 : 2 * n;
+            for (int i = 0; i < points; ++i) {
+                P = last + D * (static_cast<float>(i) / static_cast<float>(n));
+                const int lo = std::max(0, static_cast<int>(std::floor((row0 - P.y - S - 1) / m.rowPitch)) - 1);
+                const int hi = std::min(lastRow, static_cast<int>(std::ceil((row0 - P.y + S + 1) / m.rowPitch)) + 1);
+                if (hi < lo) continue;
+                const Contact hit = findContact(cellAt, lo, hi, P.x, P.y, pos.x, m.gridLeftX, S);
+                if (!hit.found()) continue;
+                const Cell X{hit.row, hit.col};
+                const PlainBubble& xb = board.at(X.row, X.col);
+                out.touched = X;
+                const Touch t = touchOutcome(cellAt, board.rows(), X, xb.kind, xb.position, P, kind, pos.x, pos.y > vh - 210);
+                switch (t.what) {
+                case Touch::What::Key: out.keyFreed = true; [[fallthrough]];
+                case Touch::What::Blast:
+                case Touch::What::Laser:
+                case Touch::What::Land:
+                    // The flight ends here; settleShot carries the touch out.
+                    out.touch = t;
+                    return finish(t.what == Touch::What::Key     ? ShotEnd::Key
+                                  : t.what == Touch::What::Blast ? ShotEnd::Blast
+                                  : t.what == Touch::What::Laser ? ShotEnd::Laser
+                                                                 : ShotEnd::Landed,
+                                  t.cell);
+                case Touch::What::Bounce:
+                    moveX = -moveX;
+                    vel.x = moveX * speed;
+                    ++bounces;
+                    pos.x = t.x;
+                    break;
+                default:
+                    // Pops and the steel ball's touches happen in flight, as on the board.
+                    b = perform(rules, t, steel) ? 1 : 0;
+                    if (rules.usedUp) return finish(ShotEnd::UsedUp, X);
+                    break;
+                }
+                break;
+            }
+            if (kind == KIND_STEEL) {
+                const bool ends = (b == 1 && steel.stopped) || (pos.y < vh - 210 && pos.y >= board.tipY) || (pos.y >= vh - 210 && pos.y >= vh);
+                if (ends) return finish(ShotEnd::SteelDone, {});
+            } else if (board.tipY - pos.y - S <= 0) {
+                // The ceiling band.
+                out.ceiling = true;
+                out.touched = {};
+                int col = ceilingColumn(pos.x, m.gridLeftX, S);
+                if (col < 0) col = 0;
+                out.touch = ceilingOutcome(cellAt, col, pos.x, kind);
+                switch (out.touch.what) {
+                case Touch::What::CeilingBlast: return finish(ShotEnd::Blast, out.touch.cell);
+                case Touch::What::CeilingLand: return finish(ShotEnd::Landed, out.touch.cell);
+                default: return finish(ShotEnd::NotPlaced, {});
+                }
+            }
+        }
+
+        // The wall check.
+        if (pos.x < minX || pos.x > maxX) {
+            if (opt.maxWallBounces >= 0 && out.wallBounces >= opt.maxWallBounces) return finish(ShotEnd::WallLimit, {});
+            moveX = -moveX;
+            vel.x = moveX * speed;
+            ++bounces;
+            ++out.wallBounces;
+            pos.x = pos.x < minX ? minX : maxX;
+        }
+        // What the board does in the next frame (the second half of a blast or a sweep).
+        runQueued(steps);
+        refreshRows();
+        last = pos;
+        chooseSpeed(depth);
+        pos += vel * opt.dt;
+    }
+    return finish(ShotEnd::OutOfTime, {});
+}
+
+void settleShot(ShotResult& r, const PlannedShot& shot)
+{
+    switch (r.end) {
+    case ShotEnd::Key:
+    case ShotEnd::Blast:
+    case ShotEnd::Laser:
+    case ShotEnd::Landed: break;
+    default: return;
+    }
+    PlainRules::Steps steps;
+    PlainRules rules(r, shot, steps);
+    SteelFlight steel;
+    perform(rules, r.touch, steel);
+    runQueued(steps);
+}
+
+ShotResult playShot(const PlainBoard& board, engine::Vec2 launcher, engine::Vec2 touch, const PlannedShot& shot,
+                    const TraceOptions& options)
+{
+    ShotResult r = traceShot(board, launcher, touch, shot, options);
+    settleShot(r, shot);
+    return r;
+}
+
+} // namespace boardrules
