@@ -232,6 +232,21 @@ TEST_F(BoardSpecials, AFallingLaserSweepsFromWhereItHung)
     EXPECT_FALSE(gone(0, 2));
 }
 
+TEST_F(BoardSpecials, WhatHungOnlyOnASweptBubbleFallsAfterTheSweep)
+{
+    // the blue in (1, 4) hangs on nothing but the left laser in (1, 3); a shot touching the laser
+    // fires it, and the blue must fall (and score) rather than float for the rest of the level
+    start("sweep_hanging", 1, {KIND_RED, KIND_BLUE});
+    BubbleList* b = board();
+    fire(Vec2(203, 600));
+    frames(60);
+    EXPECT_EQ(countSound("SOUND_LASER"), 1);
+    EXPECT_TRUE(gone(1, 3));
+    EXPECT_TRUE(gone(1, 4));
+    EXPECT_EQ(kindAt(0, 3), KIND_YELLOW);
+    EXPECT_EQ(b->getTotalScore(), 100);
+}
+
 TEST_F(BoardSpecials, ABombFallingAfterABlastLeavesTheNextShotOnTheLauncher)
 {
     // the blast on the bomb at (4, 4) cuts off the bomb at (4, 8); it falls and blasts a frame
