@@ -18,7 +18,6 @@
 #include "services/GameData.h"
 #include "services/GameSoundManage.h"
 
-#include <new>
 #include <string>
 
 using namespace engine;
@@ -32,14 +31,7 @@ constexpr int kShopZ = 20;
 
 BubbleLayerPlayFail* BubbleLayerPlayFail::createFail(int progressPercent)
 {
-    auto* popup = new (std::nothrow) BubbleLayerPlayFail();
-    if (!popup) return nullptr;
-    if (!popup->init(progressPercent)) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::create<BubbleLayerPlayFail>(progressPercent);
 }
 
 BubbleLayerPlayFail::~BubbleLayerPlayFail() = default;

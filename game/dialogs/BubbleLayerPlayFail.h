@@ -47,6 +47,7 @@ public:
     engine::Label* getProgressLabel() const { return progressLabel; }
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     BubbleLayerPlayFail() = default;
     void fadeInThen(engine::Node* item, void (BubbleLayerPlayFail::*next)());
 

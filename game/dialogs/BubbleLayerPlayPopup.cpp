@@ -17,8 +17,6 @@
 #include "engine/ui/MenuItem.h"
 #include "services/GameSoundManage.h"
 
-#include <new>
-
 using namespace engine;
 
 namespace {
@@ -39,14 +37,7 @@ const char* soundImagePath()
 
 BubbleLayerPlayPopup* BubbleLayerPlayPopup::create()
 {
-    auto* popup = new (std::nothrow) BubbleLayerPlayPopup();
-    if (!popup) return nullptr;
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::create<BubbleLayerPlayPopup>();
 }
 
 BubbleLayerPlayPopup::~BubbleLayerPlayPopup()

@@ -58,6 +58,7 @@ public:
     engine::MenuItemImage* getResumeItem() const { return resumeItem; }
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     BubbleLayerPlayPopup() = default;
     void fadeInThen(engine::Node* item, void (BubbleLayerPlayPopup::*next)());
     // Undoes the freeze once (leaving the screen, or a popup dropped without being shown).

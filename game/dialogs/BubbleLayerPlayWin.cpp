@@ -23,7 +23,6 @@
 #include "widgets/ParticleManager.h"
 
 #include <algorithm>
-#include <new>
 
 using namespace engine;
 
@@ -48,14 +47,7 @@ void addStarEffect(Node* parent, const Vec2& position)
 
 BubbleLayerPlayWin* BubbleLayerPlayWin::createWin(int targetScore)
 {
-    auto* popup = new (std::nothrow) BubbleLayerPlayWin();
-    if (!popup) return nullptr;
-    if (!popup->init(targetScore)) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::create<BubbleLayerPlayWin>(targetScore);
 }
 
 BubbleLayerPlayWin::~BubbleLayerPlayWin() = default;

@@ -49,6 +49,7 @@ public:
     engine::MenuItemImage* getNextItem() const { return nextItem; }
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     BubbleLayerPlayWin() = default;
     void fadeInThen(engine::Node* item, void (BubbleLayerPlayWin::*next)());
 
