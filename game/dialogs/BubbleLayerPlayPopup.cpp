@@ -48,16 +48,7 @@ BubbleLayerPlayPopup::~BubbleLayerPlayPopup()
 
 bool BubbleLayerPlayPopup::init()
 {
-    if (!Layer::init()) return false;
-    Director* director = Director::getInstance();
-    designSize = director->getDesignResolutionSize();
-    visibleSize = director->getVisibleSize();
-    visibleOrigin = director->getVisibleOrigin();
-    const Size win = director->getWinSize();
-    winWidth = static_cast<int>(win.width);
-    winHeight = static_cast<int>(win.height);
-    winScaleX = static_cast<float>(winWidth) / 480.0f;
-    winScaleY = static_cast<float>(winHeight) / 720.0f;
+    if (!BaseLayer::init()) return false;
     addPopupMenu();
     return true;
 }
@@ -146,7 +137,7 @@ void BubbleLayerPlayPopup::endPause()
 
 void BubbleLayerPlayPopup::onEnter()
 {
-    Layer::onEnter();
+    BaseLayer::onEnter();
     if (touchListener) return;
     touchListener = listenForDialogTouches(this);
 }
@@ -161,7 +152,7 @@ void BubbleLayerPlayPopup::onExit()
     }
     menuTouches.reset();
     endPause();
-    Layer::onExit();
+    BaseLayer::onExit();
 }
 
 bool BubbleLayerPlayPopup::onTouchBegan(Touch* touch) { return menuTouches.began(menu, touch); }
