@@ -8,13 +8,7 @@ namespace engine {
 
 Layer* Layer::create()
 {
-    auto* layer = new Layer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<Layer>();
 }
 
 bool Layer::init()
@@ -33,13 +27,7 @@ LayerColor* LayerColor::create(const Color4B& color)
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
-    auto* layer = new LayerColor();
-    if (layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<LayerColor>(initWith<&LayerColor::initWithColor>, color, width, height);
 }
 
 bool LayerColor::initWithColor(const Color4B& c, float width, float height)

@@ -2,6 +2,7 @@
 // itself with a colour.
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ public:
     bool init() override;
 
 protected:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     Layer() = default;
 };
 
@@ -24,6 +26,7 @@ public:
               const Color3B& color) override;
 
 protected:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     LayerColor() = default;
 };
 

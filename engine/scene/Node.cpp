@@ -19,13 +19,7 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 Node* Node::create()
 {
-    auto* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::create<Node>();
 }
 
 Node::Node() = default;

@@ -4,6 +4,7 @@
 // degrees, clockwise.
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/math/Geometry.h"
 
@@ -166,6 +167,7 @@ public:
     void sortChildrenIfNeeded();
 
 protected:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     Node();
     ~Node() override;
 

@@ -7,13 +7,7 @@ namespace engine {
 
 Scene* Scene::create()
 {
-    auto* scene = new Scene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return engine::create<Scene>();
 }
 
 bool Scene::init()

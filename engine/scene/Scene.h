@@ -1,6 +1,7 @@
 // A scene: the root of what is on screen. It covers the visible area.
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ public:
     bool init() override;
 
 protected:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     Scene() = default;
 };
 

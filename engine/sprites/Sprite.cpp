@@ -11,22 +11,12 @@
 
 namespace engine {
 
-namespace {
-Sprite* finish(Sprite* s)
-{
-    s->autorelease();
-    return s;
-}
-} // namespace
-
 Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
 Sprite* Sprite::create()
 {
-    auto* s = new Sprite();
-    s->init();
-    return finish(s);
+    return engine::create<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& path)

@@ -2,6 +2,7 @@
 // anchor (centre by default), opacity, tint and blending.
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
@@ -44,6 +45,7 @@ public:
               const Color3B& color) override;
 
 protected:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     Sprite();
     ~Sprite() override;
 

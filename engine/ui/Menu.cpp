@@ -16,9 +16,8 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items)
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items)
 {
-    auto* menu = new Menu();
-    menu->autorelease();
-    menu->Layer::init();
+    Menu* menu = engine::create<Menu>();
+    if (!menu) return nullptr;
     menu->setCascadeOpacityEnabled(true);
     const Rect visible = Director::getInstance()->getVisibleRect();
     menu->setPosition(visible.getMidX(), visible.getMidY());

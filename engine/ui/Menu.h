@@ -3,6 +3,7 @@
 // handlers are public so that a dialog can feed touches to its menu itself.
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
 
 #include <initializer_list>
@@ -35,6 +36,7 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     Menu() = default;
     MenuItem* itemForTouch(Touch* touch) const;
 

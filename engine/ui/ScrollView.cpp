@@ -36,13 +36,7 @@ float unresistAxis(float o, float lo, float hi, float r)
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container)
 {
-    auto* view = new ScrollView();
-    if (view->initWithViewSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::create<ScrollView>(initWith<&ScrollView::initWithViewSize>, viewSize, container);
 }
 
 bool ScrollView::initWithViewSize(const Size& size, Node* c)

@@ -3,6 +3,7 @@
 // lies inside the window is drawn, and only touches that begin inside it are taken.
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Layer.h"
@@ -118,6 +119,7 @@ public:
                const Color3B& parentColor) override;
 
 protected:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     ScrollView() = default;
     ~ScrollView() override;
 

@@ -11,14 +11,9 @@ namespace engine {
 
 TableView* TableView::create(TableViewDataSource* source, const Size& viewSize)
 {
-    auto* table = new TableView();
-    if (table->initWithViewSize(viewSize)) {
-        table->setDataSource(source);
-        table->autorelease();
-        return table;
-    }
-    delete table;
-    return nullptr;
+    TableView* table = engine::create<TableView>(initWith<&TableView::initWithViewSize>, viewSize);
+    if (table) table->setDataSource(source);
+    return table;
 }
 
 bool TableView::initWithViewSize(const Size& viewSize)

@@ -3,6 +3,7 @@
 // let go as they scroll out. A touch that stays put is a tap on the cell under it; a drag never is.
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableViewCell.h"
 
@@ -92,6 +93,7 @@ public:
     ssize_t indexFromOffset(const Vec2& containerPoint) const;
 
 protected:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     TableView() = default;
 
     bool onTouchBegan(Touch* touch) override;

@@ -5,13 +5,7 @@ namespace engine {
 
 TableViewCell* TableViewCell::create()
 {
-    auto* cell = new TableViewCell();
-    if (cell->init()) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
+    return engine::create<TableViewCell>();
 }
 
 } // namespace engine

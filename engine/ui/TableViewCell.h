@@ -2,6 +2,7 @@
 // the index it shows. The data source fills it with whatever the row draws.
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 #include <sys/types.h>
@@ -21,6 +22,7 @@ public:
     virtual void reset() { idx = INVALID_INDEX; }
 
 protected:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     TableViewCell() = default;
 
 private:

@@ -4,19 +4,11 @@
 #include "app/VisibleRect.h"
 #include "engine/sprites/Sprite.h"
 
-#include <new>
-
 using namespace engine;
 
 BackLayer* BackLayer::create()
 {
-    auto* layer = new (std::nothrow) BackLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<BackLayer>();
 }
 
 bool BackLayer::init()

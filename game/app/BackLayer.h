@@ -9,5 +9,6 @@ public:
     bool init() override;
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     BackLayer() = default;
 };

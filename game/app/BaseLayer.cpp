@@ -1,24 +1,14 @@
 // The base of every screen layer.
 #include "app/BaseLayer.h"
 
+#include "app/VisibleRect.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
 
-BaseLayer::BaseLayer()
-{
-    Director* director = Director::getInstance();
-    designSize = director->getDesignResolutionSize();
-    visibleSize = director->getVisibleSize();
-    visibleOrigin = director->getVisibleOrigin();
-    const Size win = director->getWinSize();
-    winWidth = static_cast<int>(win.width);
-    winHeight = static_cast<int>(win.height);
-    winScaleX = static_cast<float>(winWidth) / 480.0f;
-    winScaleY = static_cast<float>(winHeight) / 720.0f;
-}
+BaseLayer::BaseLayer() : ScreenMetrics(VisibleRect::screenMetrics()) {}
 
 void BaseLayer::onManagedUpdate(float dt)
 {

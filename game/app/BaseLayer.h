@@ -1,15 +1,16 @@
-// The base of every screen layer: the screen metrics taken when the layer is made, and a managed
+// The base of every screen layer and dialog: the screen metrics taken when the layer is made, and a managed
 // position with velocity and acceleration that the layer integrates itself (the board's
 // vertical motion). The managed position is a logical offset, not the drawn position.
 #pragma once
 
+#include "app/VisibleRect.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class EventListener;
 }
 
-class BaseLayer : public engine::Layer {
+class BaseLayer : public engine::Layer, protected ScreenMetrics {
 public:
     virtual float getVelocityX() const { return velocityX; }
     virtual void setVelocityX(float v) { velocityX = v; }
@@ -40,11 +41,6 @@ protected:
     engine::Vec2 managedPosition;
     float velocityX = 0, velocityY = 0;
     float accelerationX = 0, accelerationY = 0;
-    engine::Size designSize;     // the design resolution, 480 x 720
-    engine::Size visibleSize;    // at construction
-    engine::Vec2 visibleOrigin;  // at construction
-    int winWidth = 0, winHeight = 0;
-    float winScaleX = 1, winScaleY = 1;
 
 private:
     engine::EventListener* modalListener = nullptr; // owned by the event dispatcher

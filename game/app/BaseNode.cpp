@@ -15,11 +15,11 @@ using namespace engine;
 
 BaseNode::BaseNode()
 {
-    const Size win = Director::getInstance()->getWinSize();
-    winWidth = static_cast<int>(win.width);
-    winHeight = static_cast<int>(win.height);
-    winScaleX = static_cast<float>(winWidth) / 480.0f;
-    winScaleY = static_cast<float>(winHeight) / 720.0f;
+    const ScreenMetrics screen = VisibleRect::screenMetrics();
+    winWidth = screen.winWidth;
+    winHeight = screen.winHeight;
+    winScaleX = screen.winScaleX;
+    winScaleY = screen.winScaleY;
     status = 1;
     ceilingLineY = VisibleRect::top().y - static_cast<float>(static_cast<int>(62 * winScaleY));
     const float rowPitch = 47 * winScaleX - 6 * winScaleY;

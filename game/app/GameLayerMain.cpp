@@ -3,19 +3,11 @@
 
 #include "engine/sprites/Sprite.h"
 
-#include <new>
-
 using namespace engine;
 
 GameLayerMain* GameLayerMain::create()
 {
-    auto* layer = new (std::nothrow) GameLayerMain();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<GameLayerMain>();
 }
 
 bool GameLayerMain::init()

@@ -11,5 +11,6 @@ public:
     bool init() override;
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     GameLayerMain() = default;
 };

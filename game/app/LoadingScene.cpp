@@ -19,13 +19,7 @@ Scene* LoadingScene::scene()
 
 LoadingScene* LoadingScene::create()
 {
-    auto* layer = new LoadingScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<LoadingScene>();
 }
 
 // Uses no singleton: they do not exist until appStart has run.

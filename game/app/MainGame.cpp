@@ -14,8 +14,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
-#include <new>
-
 using namespace engine;
 
 Scene* MainGame::createScene()
@@ -28,13 +26,7 @@ Scene* MainGame::createScene()
 
 MainGame* MainGame::create()
 {
-    auto* layer = new (std::nothrow) MainGame();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<MainGame>();
 }
 
 bool MainGame::init()

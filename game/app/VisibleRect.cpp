@@ -1,4 +1,4 @@
-// Points of the visible part of the design area.
+// Points of the visible part of the design area, and the screen metrics.
 #include "app/VisibleRect.h"
 
 #include "engine/scene/Director.h"
@@ -7,6 +7,21 @@ using engine::Rect;
 using engine::Vec2;
 
 Rect VisibleRect::s_visibleRect;
+
+ScreenMetrics VisibleRect::screenMetrics()
+{
+    engine::Director* director = engine::Director::getInstance();
+    ScreenMetrics m;
+    m.designSize = director->getDesignResolutionSize();
+    m.visibleSize = director->getVisibleSize();
+    m.visibleOrigin = director->getVisibleOrigin();
+    const engine::Size win = director->getWinSize();
+    m.winWidth = static_cast<int>(win.width);
+    m.winHeight = static_cast<int>(win.height);
+    m.winScaleX = static_cast<float>(m.winWidth) / 480.0f;
+    m.winScaleY = static_cast<float>(m.winHeight) / 720.0f;
+    return m;
+}
 
 void VisibleRect::lazyInit() { s_visibleRect = engine::Director::getInstance()->getVisibleRect(); }
 

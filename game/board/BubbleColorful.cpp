@@ -13,13 +13,7 @@ using namespace engine;
 
 BubbleColorful* BubbleColorful::createColorBubble(int row, int col, float size, int kind, BubbleList* board)
 {
-    auto* b = new (std::nothrow) BubbleColorful();
-    if (b && b->init(row, col, size, kind, board)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return engine::create<BubbleColorful>(row, col, size, kind, board);
 }
 
 Sprite* BubbleColorful::addPicture(Bubble* bubble, const std::string& path)

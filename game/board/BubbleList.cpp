@@ -79,13 +79,7 @@ void BubbleList::setScriptedShots(const std::vector<int>& kinds) { scriptedShots
 
 BubbleList* BubbleList::create(int startMode)
 {
-    auto* board = new (std::nothrow) BubbleList();
-    if (board && board->init(startMode)) {
-        board->autorelease();
-        return board;
-    }
-    delete board;
-    return nullptr;
+    return engine::create<BubbleList>(startMode);
 }
 
 BubbleList::~BubbleList()

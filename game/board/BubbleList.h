@@ -186,6 +186,7 @@ public:
     static void setScriptedShots(const std::vector<int>& kinds);
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     BubbleList() = default;
     void buildWidgets();
     void showLoadError(const std::string& message);

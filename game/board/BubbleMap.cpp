@@ -30,24 +30,12 @@ const std::string& BubbleMap::getLastError() { return lastError(); }
 
 BubbleMap* BubbleMap::creatMap(int level)
 {
-    auto* map = new (std::nothrow) BubbleMap();
-    if (map && map->init(level)) {
-        map->autorelease();
-        return map;
-    }
-    delete map;
-    return nullptr;
+    return engine::create<BubbleMap>(level);
 }
 
 BubbleMap* BubbleMap::creatMapFromFile(const std::string& path, std::string* error)
 {
-    auto* map = new (std::nothrow) BubbleMap();
-    if (map && map->initWithFile(path, error)) {
-        map->autorelease();
-        return map;
-    }
-    delete map;
-    return nullptr;
+    return engine::create<BubbleMap>(engine::initWith<&BubbleMap::initWithFile>, path, error);
 }
 
 bool BubbleMap::init(int level)

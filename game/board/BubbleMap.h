@@ -4,6 +4,7 @@
 // reason naming the file.
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 
 #include <string>
@@ -30,6 +31,7 @@ public:
     int getBubble(int row, int col) const { return cells[row][col]; }
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     BubbleMap() = default;
 
     int rowCount = 0;

@@ -12,13 +12,7 @@ using namespace engine;
 
 DoubleColor* DoubleColor::createShot(float x, float y, float size)
 {
-    auto* s = new (std::nothrow) DoubleColor();
-    if (s && s->init(x, y, size)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return engine::create<DoubleColor>(x, y, size);
 }
 
 bool DoubleColor::init(float x, float y, float size)

@@ -14,6 +14,7 @@ public:
     int getPairIndex() const { return pairIndex; }
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     DoubleColor() = default;
     engine::Sprite* pairPicture = nullptr; // tag 99, "bubbleSprite"
     int firstColour = -1;

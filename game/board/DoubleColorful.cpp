@@ -11,13 +11,7 @@ using namespace engine;
 
 DoubleColorful* DoubleColorful::createColorBubble(int row, int col, float size, int kind, int pairIndex, BubbleList* board)
 {
-    auto* b = new (std::nothrow) DoubleColorful();
-    if (b && b->init(row, col, size, kind, pairIndex, board)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return engine::create<DoubleColorful>(row, col, size, kind, pairIndex, board);
 }
 
 bool DoubleColorful::init(int row, int col, float size, int kind, int index, BubbleList* board)

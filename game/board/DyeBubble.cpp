@@ -11,13 +11,7 @@ using namespace engine;
 
 DyeBubble* DyeBubble::createColorBubble(int row, int col, float size, int kind, BubbleList* board)
 {
-    auto* b = new (std::nothrow) DyeBubble();
-    if (b && b->init(row, col, size, kind, board)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return engine::create<DyeBubble>(row, col, size, kind, board);
 }
 
 bool DyeBubble::init(int row, int col, float size, int kind, BubbleList* board)

@@ -18,6 +18,7 @@ public:
     int getTargetColour() const { return targetColour; }
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     DyeBubble() = default;
     int targetColour = 0; // plain colour 0 to 6
     engine::Sprite* picture = nullptr;

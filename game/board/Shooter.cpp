@@ -9,13 +9,7 @@ using namespace engine;
 
 Shooter* Shooter::createShooter()
 {
-    auto* s = new (std::nothrow) Shooter();
-    if (s && s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return engine::create<Shooter>();
 }
 
 bool Shooter::init()

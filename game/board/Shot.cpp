@@ -10,13 +10,7 @@ using namespace engine;
 
 Shot* Shot::createShot(float x, float y, float size, int kind)
 {
-    auto* s = new (std::nothrow) Shot();
-    if (s && s->init(x, y, size, kind)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return engine::create<Shot>(x, y, size, kind);
 }
 
 bool Shot::init(float x, float y, float size, int kind)

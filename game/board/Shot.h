@@ -49,6 +49,7 @@ public:
     engine::Sprite* getPictureSprite() const { return picture; }
 
 protected:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     Shot() = default;
 
     int type = 0;

@@ -15,13 +15,7 @@ using namespace engine;
 
 ShotBomb* ShotBomb::createShot(float x, float y, float size)
 {
-    auto* s = new (std::nothrow) ShotBomb();
-    if (s && s->init(x, y, size)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return engine::create<ShotBomb>(x, y, size);
 }
 
 bool ShotBomb::init(float x, float y, float size)

@@ -7,13 +7,7 @@
 
 ShotRainbow* ShotRainbow::createShot(float x, float y, float size)
 {
-    auto* s = new (std::nothrow) ShotRainbow();
-    if (s && s->init(x, y, size)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return engine::create<ShotRainbow>(x, y, size);
 }
 
 bool ShotRainbow::init(float x, float y, float size) { return Shot::init(x, y, size, KIND_RAINBOW); }

@@ -10,5 +10,6 @@ public:
     using Shot::init;
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     ShotRainbow() = default;
 };

@@ -7,13 +7,7 @@
 
 ShotSteelBall* ShotSteelBall::createShot(float x, float y, float size)
 {
-    auto* s = new (std::nothrow) ShotSteelBall();
-    if (s && s->init(x, y, size)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return engine::create<ShotSteelBall>(x, y, size);
 }
 
 bool ShotSteelBall::init(float x, float y, float size) { return Shot::init(x, y, size, KIND_STEEL); }

@@ -11,13 +11,7 @@ using namespace engine;
 
 SplitBubble* SplitBubble::createColorBubble(int row, int col, float size, int kind, BubbleList* board)
 {
-    auto* b = new (std::nothrow) SplitBubble();
-    if (b && b->init(row, col, size, kind, board)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return engine::create<SplitBubble>(row, col, size, kind, board);
 }
 
 bool SplitBubble::init(int row, int col, float size, int kind, BubbleList* board)

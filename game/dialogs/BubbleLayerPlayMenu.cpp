@@ -6,8 +6,6 @@
 #include "engine/ui/MenuItem.h"
 #include "services/GameSoundManage.h"
 
-#include <new>
-
 using namespace engine;
 
 namespace {
@@ -17,14 +15,7 @@ constexpr int kPausePopupZ = 20;
 
 BubbleLayerPlayMenu* BubbleLayerPlayMenu::create()
 {
-    auto* layer = new (std::nothrow) BubbleLayerPlayMenu();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<BubbleLayerPlayMenu>();
 }
 
 bool BubbleLayerPlayMenu::init()

@@ -17,8 +17,6 @@
 #include "engine/ui/MenuItem.h"
 #include "services/GameSoundManage.h"
 
-#include <new>
-
 using namespace engine;
 
 namespace {
@@ -39,14 +37,7 @@ const char* soundImagePath()
 
 BubbleLayerPlayPopup* BubbleLayerPlayPopup::create()
 {
-    auto* popup = new (std::nothrow) BubbleLayerPlayPopup();
-    if (!popup) return nullptr;
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::create<BubbleLayerPlayPopup>();
 }
 
 BubbleLayerPlayPopup::~BubbleLayerPlayPopup()
@@ -57,16 +48,7 @@ BubbleLayerPlayPopup::~BubbleLayerPlayPopup()
 
 bool BubbleLayerPlayPopup::init()
 {
-    if (!Layer::init()) return false;
-    Director* director = Director::getInstance();
-    designSize = director->getDesignResolutionSize();
-    visibleSize = director->getVisibleSize();
-    visibleOrigin = director->getVisibleOrigin();
-    const Size win = director->getWinSize();
-    winWidth = static_cast<int>(win.width);
-    winHeight = static_cast<int>(win.height);
-    winScaleX = static_cast<float>(winWidth) / 480.0f;
-    winScaleY = static_cast<float>(winHeight) / 720.0f;
+    if (!BaseLayer::init()) return false;
     addPopupMenu();
     return true;
 }
@@ -155,7 +137,7 @@ void BubbleLayerPlayPopup::endPause()
 
 void BubbleLayerPlayPopup::onEnter()
 {
-    Layer::onEnter();
+    BaseLayer::onEnter();
     if (touchListener) return;
     touchListener = listenForDialogTouches(this);
 }
@@ -170,7 +152,7 @@ void BubbleLayerPlayPopup::onExit()
     }
     menuTouches.reset();
     endPause();
-    Layer::onExit();
+    BaseLayer::onExit();
 }
 
 bool BubbleLayerPlayPopup::onTouchBegan(Touch* touch) { return menuTouches.began(menu, touch); }

@@ -3,8 +3,8 @@
 // except the popup itself; the freeze ends when the popup leaves the screen, for whatever reason.
 #pragma once
 
+#include "app/BaseLayer.h"
 #include "dialogs/DialogTouches.h"
-#include "engine/scene/Layer.h"
 
 #include <set>
 #include <vector>
@@ -17,7 +17,7 @@ class Sprite;
 class Touch;
 }
 
-class BubbleLayerPlayPopup final : public engine::Layer {
+class BubbleLayerPlayPopup final : public BaseLayer {
 public:
     // Autoreleased, or null when it cannot be made. The pause starts here, not when first drawn.
     static BubbleLayerPlayPopup* create();
@@ -58,6 +58,7 @@ public:
     engine::MenuItemImage* getResumeItem() const { return resumeItem; }
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     BubbleLayerPlayPopup() = default;
     void fadeInThen(engine::Node* item, void (BubbleLayerPlayPopup::*next)());
     // Undoes the freeze once (leaving the screen, or a popup dropped without being shown).
@@ -69,11 +70,6 @@ private:
     engine::MenuItemImage* musicItem = nullptr;
     engine::MenuItemImage* soundItem = nullptr;
     engine::MenuItemImage* resumeItem = nullptr;
-    engine::Size designSize;                 // the design resolution
-    engine::Size visibleSize;                // H is its height
-    engine::Vec2 visibleOrigin;
-    int winWidth = 0, winHeight = 0;         // window size, truncated
-    float winScaleX = 1, winScaleY = 1;      // winWidth / 480, winHeight / 720
     std::set<const void*> pausedTargets;     // scheduler targets this popup paused
     // Nodes whose actions this popup paused, held so that none goes away before it is resumed.
     std::vector<engine::RefPtr<engine::Node>> pausedActionTargets;

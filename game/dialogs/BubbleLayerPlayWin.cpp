@@ -1,35 +1,25 @@
 // The level-complete popup.
 #include "dialogs/BubbleLayerPlayWin.h"
 
-#include "dialogs/DialogTouches.h"
-
 #include "app/SceneManage.h"
 #include "board/BoardRules.h"
 #include "bridge/LanguageData.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/actions/IntervalActions.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
-#include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "services/GameData.h"
 #include "services/GameSoundManage.h"
 #include "widgets/ParticleManager.h"
 
 #include <algorithm>
-#include <new>
 
 using namespace engine;
 
 namespace {
-constexpr float kFadeSeconds = 0.35f;
-constexpr float kAdDelaySeconds = 0.5f;
 constexpr int kLastLevel = 80;
 
 // The sparkle under an earned star, from the cached stars template.
@@ -48,14 +38,7 @@ void addStarEffect(Node* parent, const Vec2& position)
 
 BubbleLayerPlayWin* BubbleLayerPlayWin::createWin(int targetScore)
 {
-    auto* popup = new (std::nothrow) BubbleLayerPlayWin();
-    if (!popup) return nullptr;
-    if (!popup->init(targetScore)) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::create<BubbleLayerPlayWin>(targetScore);
 }
 
 BubbleLayerPlayWin::~BubbleLayerPlayWin() = default;
@@ -67,16 +50,7 @@ int BubbleLayerPlayWin::starsFor(int score, int targetScore)
 
 bool BubbleLayerPlayWin::init(int target)
 {
-    if (!Layer::init()) return false;
-    Director* director = Director::getInstance();
-    designSize = director->getDesignResolutionSize();
-    visibleSize = director->getVisibleSize();
-    visibleOrigin = director->getVisibleOrigin();
-    const Size win = director->getWinSize();
-    winWidth = static_cast<int>(win.width);
-    winHeight = static_cast<int>(win.height);
-    winScaleX = static_cast<float>(winWidth) / 480.0f;
-    winScaleY = static_cast<float>(winHeight) / 720.0f;
+    if (!BaseLayer::init()) return false;
     targetScore = target;
     addPopupMenu();
     return true;
@@ -85,11 +59,7 @@ bool BubbleLayerPlayWin::init(int target)
 void BubbleLayerPlayWin::addPopupMenu()
 {
     const float H = visibleSize.height;
-
-    Sprite* background = Sprite::create("popup_bg.png");
-    background->setPosition(0, 0);
-    background->setScaleY(winScaleY);
-    addChild(background, 0);
+    addPanel();
 
     // Settle the result first: a replay never lowers the saved stars.
     GameData* data = GameData::getInstance();
@@ -106,10 +76,8 @@ void BubbleLayerPlayWin::addPopupMenu()
     LanguageData::getInstance()->winStatistics(level);
     if (level < kLastLevel) data->setUnlockLevel();
 
-    Sprite* title = Sprite::create("showText/Txt_Title_Complete.png");
+    Sprite* title = addTitle("showText/Txt_Title_Complete.png");
     const float th = title->getContentSize().height;
-    title->setPosition(0, H / 2 - th / 2 - 100);
-    addChild(title, 0);
 
     // Effects go in before their dim star so that each sparkles from under it.
     Sprite* centreStar = Sprite::create("SelectLevel/Star_Dim.png");
@@ -141,74 +109,13 @@ void BubbleLayerPlayWin::addPopupMenu()
         ph = caption->getContentSize().height;
     const Vec2 P(0, H / 2 - th - 120 - ph / 2 - 40);
 
-    restartItem = MenuItemImage::create("buttom/Btn_Restart.png", "buttom/Btn_Restart.png",
-                                        [this](Ref* sender) { goRestart(sender); });
-    restartItem->setPosition(P - Vec2(0, 100));
-    backItem = MenuItemImage::create("buttom/Btn_Back.png", "buttom/Btn_Back.png",
-                                     [this](Ref* sender) { goMainMenu(sender); });
-    backItem->setPosition(-120, -85);
-    nextItem = MenuItemImage::create("buttom/Btn_Next.png", "buttom/Btn_Next.png",
-                                     [this](Ref* sender) { goNext(sender); });
-    nextItem->setPosition(120, -85);
-    menu = Menu::create({restartItem, backItem, nextItem});
-    menu->setPosition(0, 0);
-    addChild(menu, 6);
-
-    for (Node* item : menu->getChildren()) item->setOpacity(0);
-    fadeInThen(restartItem, &BubbleLayerPlayWin::showNext);
+    nextItem = addButtons(P - Vec2(0, 100), "buttom/Btn_Next.png", [this](Ref* sender) { goNext(sender); },
+                          [this] { showNext(); });
 
     LanguageData::getInstance()->Rate();
 }
 
-void BubbleLayerPlayWin::fadeInThen(Node* item, void (BubbleLayerPlayWin::*next)())
-{
-    item->runAction(Sequence::create({FadeIn::create(kFadeSeconds), CallFunc::create([this, next] { (this->*next)(); })}));
-}
-
-void BubbleLayerPlayWin::showNext() { fadeInThen(nextItem, &BubbleLayerPlayWin::showMenu); }
-
-void BubbleLayerPlayWin::showMenu()
-{
-    backItem->runAction(Sequence::create({FadeIn::create(kFadeSeconds), DelayTime::create(kAdDelaySeconds),
-                                          CallFunc::create([this] { showAD(); })}));
-}
-
-void BubbleLayerPlayWin::showAD() { LanguageData::getInstance()->showAD(); }
-
-void BubbleLayerPlayWin::onEnter()
-{
-    Layer::onEnter();
-    if (touchListener) return;
-    touchListener = listenForDialogTouches(this);
-}
-
-void BubbleLayerPlayWin::onTouchCancelled(Touch* touch) { menuTouches.cancelled(menu, touch); }
-
-bool BubbleLayerPlayWin::onTouchBegan(Touch* touch) { return menuTouches.began(menu, touch); }
-
-void BubbleLayerPlayWin::onTouchMoved(Touch* touch) { menuTouches.moved(menu, touch); }
-
-void BubbleLayerPlayWin::onTouchEnded(Touch* touch)
-{
-    // A button may take the popup off the board; stay alive to the end of this call.
-    RefPtr<BubbleLayerPlayWin> keep(this);
-    menuTouches.ended(menu, touch);
-}
-
-// The back key leaves for the level select, as the game scene does while this popup shows.
-void BubbleLayerPlayWin::keyBackEvent() { SceneManage::getInstance()->goSelectScene(); }
-
-void BubbleLayerPlayWin::goRestart(Ref*)
-{
-    GameSoundManage::getInstance()->playSound(SOUND_CLICK);
-    SceneManage::getInstance()->playScene();
-}
-
-void BubbleLayerPlayWin::goMainMenu(Ref*)
-{
-    GameSoundManage::getInstance()->playSound(SOUND_CLICK);
-    SceneManage::getInstance()->goSelectScene();
-}
+void BubbleLayerPlayWin::showNext() { fadeInThen(nextItem, [this] { showMenu(); }); }
 
 void BubbleLayerPlayWin::goNext(Ref*)
 {

@@ -43,13 +43,7 @@ const HelpListLayer::Entry kEntries[HelpListLayer::ENTRY_COUNT] = {
 
 HelpListLayer* HelpListLayer::create()
 {
-    auto* layer = new HelpListLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<HelpListLayer>();
 }
 
 HelpListLayer::~HelpListLayer()

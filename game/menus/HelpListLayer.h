@@ -35,6 +35,7 @@ public:
     static constexpr int ENTRY_COUNT = 23;
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     HelpListLayer() = default;
     ~HelpListLayer() override;
 

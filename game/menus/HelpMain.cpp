@@ -15,13 +15,7 @@ using namespace engine;
 
 HelpMain* HelpMain::create()
 {
-    auto* layer = new HelpMain();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<HelpMain>();
 }
 
 bool HelpMain::init()

@@ -23,6 +23,7 @@ public:
     static constexpr int TAG_HELP_LAYER = 3005;
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     HelpMain() = default;
 
     HelpListLayer* helpList = nullptr; // our child

@@ -33,13 +33,7 @@ Label* scoreLabel(const std::string& text)
 
 LevelListLayer* LevelListLayer::create()
 {
-    auto* layer = new LevelListLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<LevelListLayer>();
 }
 
 LevelListLayer::LevelListLayer() = default;

@@ -33,6 +33,7 @@ public:
     static constexpr int LEVEL_COUNT = 80;
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     LevelListLayer();
     ~LevelListLayer() override;
 

@@ -21,13 +21,7 @@ using namespace engine;
 
 LevelMain* LevelMain::create()
 {
-    auto* layer = new LevelMain();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<LevelMain>();
 }
 
 bool LevelMain::init()

@@ -16,6 +16,7 @@ public:
     LevelListLayer* getLevelList() const { return levelList; }
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     LevelMain() = default;
 
     LevelListLayer* levelList = nullptr; // our child

@@ -19,13 +19,7 @@ using namespace engine;
 
 MainLayer* MainLayer::create()
 {
-    auto* layer = new MainLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<MainLayer>();
 }
 
 bool MainLayer::init()

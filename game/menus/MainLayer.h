@@ -31,5 +31,6 @@ public:
     static constexpr float BUTTON_SCALE = 0.835f;
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     MainLayer() = default;
 };

@@ -42,13 +42,7 @@ void placeCounter(Label* label, const Sprite* icon)
 
 ShopMain* ShopMain::create()
 {
-    auto* layer = new ShopMain();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<ShopMain>();
 }
 
 bool ShopMain::init()

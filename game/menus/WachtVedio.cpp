@@ -16,13 +16,7 @@ using namespace engine;
 
 WachtVedio* WachtVedio::create()
 {
-    auto* layer = new WachtVedio();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::create<WachtVedio>();
 }
 
 bool WachtVedio::init()

@@ -8,21 +8,13 @@
 #include "engine/sprites/SpriteFrameCache.h"
 
 #include <cstdio>
-#include <new>
 #include <vector>
 
 using namespace engine;
 
 Coin* Coin::create()
 {
-    auto* coin = new (std::nothrow) Coin();
-    if (!coin) return nullptr;
-    if (!coin->init()) {
-        delete coin;
-        return nullptr;
-    }
-    coin->autorelease();
-    return coin;
+    return engine::create<Coin>();
 }
 
 bool Coin::init()

@@ -21,6 +21,7 @@ public:
     engine::Animation* getAnimation() const { return animation.get(); }
 
 private:
+    template <class T, class... Args> friend T* engine::create(Args&&... args);
     Coin() = default;
 
     engine::Sprite* sprite = nullptr;                 // the only child

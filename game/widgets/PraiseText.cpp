@@ -6,7 +6,6 @@
 #include "engine/sprites/Sprite.h"
 
 #include <iterator>
-#include <new>
 
 using namespace engine;
 
@@ -25,14 +24,7 @@ const char* PraiseText::imageForKind(int kind)
 
 PraiseText* PraiseText::create(int kind)
 {
-    auto* text = new (std::nothrow) PraiseText();
-    if (!text) return nullptr;
-    if (!text->init(kind)) {
-        delete text;
-        return nullptr;
-    }
-    text->autorelease();
-    return text;
+    return engine::create<PraiseText>(kind);
 }
 
 bool PraiseText::init(int kind)

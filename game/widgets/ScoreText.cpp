@@ -5,7 +5,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/ui/Label.h"
 
-#include <new>
 #include <string>
 
 using namespace engine;
@@ -20,14 +19,7 @@ constexpr int kFirstChar = ',';
 
 ScoreText* ScoreText::create(int n)
 {
-    auto* text = new (std::nothrow) ScoreText();
-    if (!text) return nullptr;
-    if (!text->init(n)) {
-        delete text;
-        return nullptr;
-    }
-    text->autorelease();
-    return text;
+    return engine::create<ScoreText>(n);
 }
 
 bool ScoreText::init(int n)

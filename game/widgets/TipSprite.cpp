@@ -3,20 +3,11 @@
 
 #include "engine/sprites/Sprite.h"
 
-#include <new>
-
 using namespace engine;
 
 TipSprite* TipSprite::creatTipSprite(int kind)
 {
-    auto* tip = new (std::nothrow) TipSprite();
-    if (!tip) return nullptr;
-    if (!tip->init(kind)) {
-        delete tip;
-        return nullptr;
-    }
-    tip->autorelease();
-    return tip;
+    return engine::create<TipSprite>(kind);
 }
 
 bool TipSprite::init(int)
