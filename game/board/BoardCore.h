@@ -337,14 +337,11 @@ std::vector<Cell> fall(B& b, const std::vector<Cell>& removed, Cell at)
     return drops;
 }
 
-// A bomb or fire blast centred on `origin`: it catches its area at once, and the caught bubbles
-// burst in the next frame with what hangs on them. Bubbles already fading are left out: they
-// scored when they went (a bomb freed by a group does not score that group again).
+// What a blast or a beam catches acts at once (coins, moving walls, the key), lifts the board and
+// counts for the combo, and is claimed so that no search sees it again; the caught kinds, in order.
 template <class B>
-void blast(B& b, Cell origin, bool fire)
+std::vector<int> takeCaught(B& b, const std::vector<Cell>& caught)
 {
-    b.blastStarted(origin, fire);
-    const std::vector<Cell> caught = blastArea(b, origin);
     for (const Cell& k : caught) caughtEffects(b, k);
     if (!caught.empty()) {
         b.rise(0.35f);
@@ -353,6 +350,18 @@ void blast(B& b, Cell origin, bool fire)
     std::vector<int> kinds;
     for (const Cell& k : caught) kinds.push_back(b.kindAt(k.row, k.col));
     for (const Cell& k : caught) b.claim(k);
+    return kinds;
+}
+
+// A bomb or fire blast centred on `origin`: it catches its area at once, and the caught bubbles
+// burst in the next frame with what hangs on them. Bubbles already fading are left out: they
+// scored when they went (a bomb freed by a group does not score that group again).
+template <class B>
+void blast(B& b, Cell origin, bool fire)
+{
+    b.blastStarted(origin, fire);
+    const std::vector<Cell> caught = blastArea(b, origin);
+    const std::vector<int> kinds = takeCaught(b, caught);
     b.later([b, caught, kinds, origin]() mutable {
         std::vector<int> bases;
         for (int kind : kinds) bases.push_back(bubblekind::baseScore(kind));
@@ -374,14 +383,7 @@ void sweep(B& b, Cell laser)
     std::vector<Cell> caught;
     if (bubblekind::isLaser(kind)) caught = sweepArea(b, laser, kind);
     b.sweepStarted(laser, static_cast<int>(caught.size()) + 1);
-    for (const Cell& k : caught) caughtEffects(b, k);
-    if (!caught.empty()) {
-        b.rise(0.35f);
-        b.countCombo({}, true);
-    }
-    std::vector<int> kinds;
-    for (const Cell& k : caught) kinds.push_back(b.kindAt(k.row, k.col));
-    for (const Cell& k : caught) b.claim(k);
+    const std::vector<int> kinds = takeCaught(b, caught);
     b.later([b, caught, kinds, laser]() mutable {
         for (size_t j = 0; j < caught.size(); ++j)
             b.drop(caught[j], sweepMultiplier(static_cast<int>(j)) * bubblekind::baseScore(kinds[j]));
