@@ -1,23 +1,17 @@
 // The board's costs on a tall, full board (10 rows of 9): one frame update with a shot in flight
 // (the collision sweep over every row included), and the colour-group and falling searches.
-#include "app/GameMain.h"
+#include "HeadlessSession.h"
 #include "app/MainGame.h"
 #include "board/BubbleList.h"
 #include "board/LiveBoard.h"
-#include "board/BubbleMap.h"
 #include "board/Shot.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/View.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/KeyValueStore.h"
-#include "services/GameData.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -38,36 +32,26 @@ std::string writeMap(int colours)
     return path;
 }
 
+std::optional<HeadlessSession> session;
+
 // A playing board on the map; the engine keeps running underneath.
 BubbleList* startBoard(int colours)
 {
-    engine::Director::destroyInstance();
-    engine::FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
-    std::string message;
-    engine::KeyValueStore::setShared(engine::KeyValueStore::open(":memory:", &message));
-    engine::AudioEngine::getInstance().useNullBackend();
-    engine::Director* director = engine::Director::getInstance();
-    director->setView(engine::View::createHeadless(480, 720));
-    director->getView()->setDesignResolutionSize(480, 720, engine::ResolutionPolicy::FixedWidth);
-    director->setRenderingEnabled(false);
-    GameMain::appStart();
-    GameData::getInstance()->setCurrLevel(1);
-    BubbleMap::setLevelFileOverride(writeMap(colours));
-    BubbleList::setScriptedShots({0, 0});
-    srand48(1);
-    director->runWithScene(MainGame::createScene());
-    for (int i = 0; i < 120; ++i) director->mainLoop(1.0f / 60);
-    for (engine::Node* n : director->getRunningScene()->getChildren())
+    session.reset();
+    HeadlessSession::Options o;
+    o.level = 1;
+    o.levelFile = writeMap(colours);
+    o.scriptedShots = {0, 0};
+    o.seed = 1;
+    session.emplace(o);
+    session->runGameScene();
+    session->run(120);
+    for (engine::Node* n : session->director()->getRunningScene()->getChildren())
         if (auto* game = dynamic_cast<MainGame*>(n)) return game->getBoardLayer();
     return nullptr;
 }
 
-void stopBoard()
-{
-    GameMain::appEnd();
-    engine::Director::destroyInstance();
-    BubbleMap::setLevelFileOverride("");
-}
+void stopBoard() { session.reset(); }
 
 void BM_BoardFrameWithShotInFlight(benchmark::State& state)
 {

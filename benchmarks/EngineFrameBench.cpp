@@ -1,8 +1,8 @@
 // One engine frame of a busy scene: 300 moving sprites and 5 particle systems of 100 particles,
 // updated only, and updated and drawn by the software renderer at 480 x 720.
+#include "HeadlessDirector.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/View.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <vector>
 
 using namespace engine;
@@ -33,13 +34,12 @@ ValueMap particleTemplate()
 }
 
 // Builds the scene and runs it for a second so that the particle systems are full.
+std::optional<HeadlessDirector> headless;
+
 void buildScene()
 {
-    Director::destroyInstance();
-    Director* director = Director::getInstance();
-    View* view = View::createHeadless(480, 720);
-    view->setDesignResolutionSize(480, 720, ResolutionPolicy::FixedWidth);
-    director->setView(view);
+    headless.emplace(HeadlessDirector::Options{480, 720, 480, 720, false});
+    Director* director = headless->director();
     Scene* scene = Scene::create();
     std::vector<uint8_t> px(32 * 32 * 4, 255);
     Texture2D* texture = director->getTextureCache()->addRGBA("bench/white", 32, 32, px.data());
@@ -58,8 +58,7 @@ void buildScene()
         scene->addChild(p);
     }
     director->runWithScene(scene);
-    director->setRenderingEnabled(false);
-    for (int i = 0; i < 90; ++i) director->mainLoop(kDt);
+    headless->run(90, kDt);
 }
 
 void BM_FrameUpdateOnly(benchmark::State& state)
@@ -68,7 +67,7 @@ void BM_FrameUpdateOnly(benchmark::State& state)
     Director* director = Director::getInstance();
     director->setRenderingEnabled(false);
     for (auto _ : state) director->mainLoop(kDt);
-    Director::destroyInstance();
+    headless.reset();
 }
 BENCHMARK(BM_FrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 
@@ -78,7 +77,7 @@ void BM_FrameUpdateAndSoftwareRender(benchmark::State& state)
     Director* director = Director::getInstance();
     director->setRenderingEnabled(true);
     for (auto _ : state) director->mainLoop(kDt);
-    Director::destroyInstance();
+    headless.reset();
 }
 BENCHMARK(BM_FrameUpdateAndSoftwareRender)->Unit(benchmark::kMicrosecond);
 

@@ -67,6 +67,7 @@ void Log::error(const char* tag, const char* fmt, ...) { ORBVOLLEY_LOG_BODY(LogL
 void Log::setSink(Sink s) { sink() = std::move(s); }
 
 void Log::setMinimumLevel(LogLevel level) { minimumLevel() = level; }
+LogLevel Log::getMinimumLevel() { return minimumLevel(); }
 
 void Log::write(LogLevel level, const char* tag, const std::string& message)
 {

@@ -23,6 +23,7 @@ public:
     static void setSink(Sink sink);
     // Lines below this level are dropped before they reach stderr (not a sink).
     static void setMinimumLevel(LogLevel level);
+    static LogLevel getMinimumLevel();
 
     static void write(LogLevel level, const char* tag, const std::string& message);
 };

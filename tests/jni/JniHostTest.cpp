@@ -1,15 +1,13 @@
 // The game library in a real Java VM: the VM loads the library (JNI_OnLoad puts the host bridge
 // on it), the three exported functions are called from Java, and the game's calls to the host
 // activity arrive in the Java stand-in, which calls back into the game as a phone's host does.
+#include "HeadlessSession.h"
 #include "app/AppEntry.h"
 #include "bridge/LanguageData.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/View.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -24,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,14 +63,12 @@ protected:
     {
         env = javaEnv();
         ASSERT_NE(env, nullptr) << "no Java VM";
-        FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
-        std::string message;
-        KeyValueStore::setShared(KeyValueStore::open(":memory:", &message));
-        AudioEngine::getInstance().useNullBackend();
-        Director::destroyInstance();
-        director = Director::getInstance();
-        director->setView(View::createHeadless(480, 720));
-        director->setRenderingEnabled(false);
+        // The library entry starts the game itself; the VM's loading put the bridge on JNI.
+        HeadlessSession::Options o;
+        o.designResolution = false;
+        o.startGame = false;
+        session.emplace(o);
+        director = session->director();
         activity = env->FindClass(kActivity);
         natives = env->FindClass(kNatives);
         ASSERT_TRUE(activity && natives);
@@ -79,8 +76,7 @@ protected:
     void TearDown() override
     {
         ASSERT_FALSE(env->ExceptionCheck());
-        Director::destroyInstance();
-        KeyValueStore::setShared(nullptr);
+        session.reset();
     }
 
     // A static native of the host class, called from Java's side of the fence.
@@ -144,6 +140,7 @@ protected:
 
     JNIEnv* env = nullptr;
     jclass activity = nullptr, natives = nullptr;
+    std::optional<HeadlessSession> session;
     Director* director = nullptr;
 };
 

@@ -2,12 +2,14 @@
 // test one frame of 1/60 s at a time.
 #pragma once
 
+#include "HeadlessDirector.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 class SceneTest : public ::testing::Test {
 protected:
@@ -15,14 +17,12 @@ protected:
 
     void SetUp() override
     {
-        engine::Director::destroyInstance();
-        director = engine::Director::getInstance();
-        director->setRenderingEnabled(false);
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
+        headless.emplace(HeadlessDirector::Options{});
+        director = headless->director();
+        scene = headless->runEmptyScene();
         director->mainLoop(kFrame); // the scene takes over
     }
-    void TearDown() override { engine::Director::destroyInstance(); }
+    void TearDown() override { headless.reset(); }
 
     void run(int frames, float dt = kFrame)
     {
@@ -38,6 +38,7 @@ protected:
         return -1;
     }
 
+    std::optional<HeadlessDirector> headless;
     engine::Director* director = nullptr;
     engine::Scene* scene = nullptr;
 };

@@ -11,7 +11,6 @@
 #include "board/BubbleMap.h"
 #include "board/Shot.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Director.h"
@@ -30,7 +29,7 @@ protected:
     // Builds the game scene for `level` on `mapPath` ("" for the level's own file) and runs the first frame.
     void start(int level, const std::string& mapPath = "", std::vector<int> shots = {}, long seed = 1)
     {
-        engine::Log::setMinimumLevel(engine::LogLevel::Error);
+        quietLog = true;
         startOnMapFile(mapPath, level, std::move(shots), seed);
     }
 

@@ -2,57 +2,41 @@
 // the game scene running headless without drawing as the runner runs it, while the autoplay bot
 // plays; and what the bot's planning of one shot costs.
 #include "AutoplayBot.h"
+#include "HeadlessSession.h"
 #include "ShotPlanner.h"
-#include "app/GameMain.h"
-#include "app/MainGame.h"
 #include "board/BoardRules.h"
 #include "board/BubbleList.h"
 #include "board/DoubleColor.h"
 #include "board/Shot.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/View.h"
 #include "engine/scene/Director.h"
-#include "engine/storage/KeyValueStore.h"
-#include "services/GameData.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <string>
+#include <memory>
+#include <optional>
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kLevel = 40;
 
+std::optional<HeadlessSession> session;
+
 // A fresh engine and game scene on the level, as the scenario runner builds it.
 void startLevel(long seed)
 {
-    engine::Director::destroyInstance();
-    engine::Log::setMinimumLevel(engine::LogLevel::Error);
-    engine::FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
-    std::string message;
-    engine::KeyValueStore::setShared(engine::KeyValueStore::open(":memory:", &message));
-    engine::AudioEngine::getInstance().useNullBackend();
-    engine::Director* director = engine::Director::getInstance();
-    director->setView(engine::View::createHeadless(480, 720));
-    director->getView()->setDesignResolutionSize(480, 720, engine::ResolutionPolicy::FixedWidth);
-    director->setAnimationInterval(1.0 / 60);
-    director->setRenderingEnabled(false);
-    GameMain::appStart();
-    GameData::getInstance()->setCurrLevel(kLevel);
-    srand48(seed);
-    director->runWithScene(MainGame::createScene());
-    director->mainLoop(kFrame);
+    session.reset();
+    HeadlessSession::Options o;
+    o.quietLog = true;
+    o.level = kLevel;
+    o.seed = seed;
+    session.emplace(o);
+    session->runGameScene();
+    session->run(1);
 }
 
-void stop()
-{
-    GameMain::appEnd();
-    engine::Director::destroyInstance();
-}
+void stop() { session.reset(); }
 
 // One frame while the bot plays; the bot's own looking and planning is not counted. A level that
 // ends is started again (not counted either).

@@ -2,11 +2,8 @@
 #include "ScenarioRunner.h"
 
 #include "AutoplayBot.h"
-#include "app/GameMain.h"
 #include "app/MainGame.h"
-#include "board/BoardRules.h"
 #include "board/BubbleList.h"
-#include "board/BubbleMap.h"
 #include "board/Shot.h"
 #include "dialogs/BubbleLayerPlayFail.h"
 #include "dialogs/BubbleLayerPlayMenu.h"
@@ -16,8 +13,6 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/View.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -29,7 +24,6 @@
 #include <json/writer.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -245,54 +239,24 @@ std::string ScenarioRunner::resolve(const std::string& path) const
     return baseDir + "/" + path;
 }
 
-void ScenarioRunner::setUp()
+HeadlessSession::Options ScenarioRunner::sessionOptions() const
 {
-    Director::destroyInstance();
-    Log::setMinimumLevel(LogLevel::Error);
-    std::string message;
-    KeyValueStore::setShared(KeyValueStore::open(":memory:", &message));
-    AudioEngine::getInstance().useNullBackend();
-    Director* director = Director::getInstance();
-    director->setView(View::createHeadless(windowW, windowH));
-    director->getView()->setDesignResolutionSize(480, 720, ResolutionPolicy::FixedWidth);
-    director->setAnimationInterval(1.0 / 60);
-    director->setRenderingEnabled(false);
-    GameMain::appStart();
-    KeyValueStore& store = KeyValueStore::shared();
+    HeadlessSession::Options o;
+    o.windowWidth = windowW;
+    o.windowHeight = windowH;
+    o.quietLog = true;
     for (const auto& [key, value] : saveEntries) {
-        if (value.isBool()) store.setBoolForKey(key, value.asBool());
-        else store.setIntegerForKey(key, value.asInt());
+        if (value.isBool()) o.save.emplace_back(key, value.asBool());
+        else o.save.emplace_back(key, value.asInt());
     }
-    GameData::getInstance()->setCurrLevel(level);
-    BubbleMap::setLevelFileOverride(mapPath.empty() ? std::string() : resolve(mapPath));
-    BubbleList::setScriptedShots(shots);
+    o.level = level;
+    o.levelFile = mapPath.empty() ? std::string() : resolve(mapPath);
+    o.scriptedShots = shots;
     // Shadow bubbles reseed the deal from the clock, so the clock follows the seed: a fixed clock
-    // would deal every seed the same shots on a level with shadows (seed 0 reads 12:34:56).
-    const long clockSeed = seed;
-    boardrules::setLocalTimeSource([clockSeed] {
-        std::tm t{};
-        t.tm_year = 124;
-        t.tm_mon = 5;
-        t.tm_mday = 1;
-        t.tm_hour = 12;
-        const long minutes = 34 + (clockSeed % 3600 + 3600) % 3600;
-        t.tm_min = static_cast<int>(minutes % 60);
-        t.tm_sec = static_cast<int>((56 + minutes / 60) % 60);
-        return t;
-    });
-    AudioEngine::getInstance().clearPlayedEffects();
-    srand48(seed);
-    director->runWithScene(MainGame::createScene());
-    frame = 0;
-}
-
-void ScenarioRunner::tearDown()
-{
-    GameMain::appEnd();
-    Director::destroyInstance();
-    BubbleMap::setLevelFileOverride("");
-    BubbleList::setScriptedShots({});
-    boardrules::setLocalTimeSource({});
+    // would deal every seed the same shots on a level with shadows.
+    o.clock = HeadlessSession::Clock::FollowsSeed;
+    o.seed = seed;
+    return o;
 }
 
 void ScenarioRunner::step()
@@ -504,11 +468,10 @@ void ScenarioRunner::autoplay(const Action& a)
 
 bool ScenarioRunner::run(std::string* error)
 {
-    setUp();
-    if (!Director::getInstance()->getView()) {
-        tearDown();
-        return fail(error, "no headless view could be made");
-    }
+    HeadlessSession session(sessionOptions());
+    if (!session.director()->getView()) return fail(error, "no headless view could be made");
+    session.runGameScene();
+    frame = 0;
     step(); // the game scene takes over
     reports = Json::Value(Json::arrayValue);
     for (const Action& a : actions) {
@@ -549,7 +512,6 @@ bool ScenarioRunner::run(std::string* error)
     report = snapshot();
     report["reports"] = reports;
     if (!autoplayReport.isNull()) report["autoplay"] = autoplayReport;
-    tearDown();
     return true;
 }
 

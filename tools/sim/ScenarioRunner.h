@@ -4,6 +4,8 @@
 // and fixes the local time that shadow bubbles read.
 #pragma once
 
+#include "HeadlessSession.h"
+
 #include <json/value.h>
 
 #include <string>
@@ -41,8 +43,7 @@ private:
     };
 
     bool parseAction(const Json::Value& a, size_t index, std::string* error);
-    void setUp();
-    void tearDown();
+    HeadlessSession::Options sessionOptions() const;
     void step();
     void autoplay(const Action& a);
     bool conditionHolds(const std::string& what) const;

@@ -1,5 +1,6 @@
 // Draws the demo scene headless to a PNG and checks pixels that come out wrong when transforms,
 // anchors, opacity, tint, clipping or z-order are wrong.
+#include "HeadlessDirector.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 using namespace engine;
 
@@ -19,22 +21,18 @@ class DemoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Director::destroyInstance();
         FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
-        director = Director::getInstance();
-        View* view = View::createHeadless(480, 720);
-        ASSERT_NE(view, nullptr);
-        view->setDesignResolutionSize(480, 720, ResolutionPolicy::FixedWidth);
-        director->setView(view);
+        headless.emplace(HeadlessDirector::Options{480, 720, 480, 720, false});
+        director = headless->director();
+        ASSERT_NE(director->getView(), nullptr);
         director->runWithScene(DemoScene::createScene());
-        director->setRenderingEnabled(false);
         for (int i = 0; i < 45; ++i) director->mainLoop(1.0f / 60); // particles in mid-flight
         const std::string dir = ORBVOLLEY_TEST_OUTPUT;
         std::filesystem::create_directories(dir);
         std::string error;
         ASSERT_TRUE(director->saveScreenshot(dir + "/demo.png", &error)) << error;
     }
-    void TearDown() override { Director::destroyInstance(); }
+    void TearDown() override { headless.reset(); }
 
     Color4B at(const Vec2& p) const
     {
@@ -47,6 +45,7 @@ protected:
         return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
     }
 
+    std::optional<HeadlessDirector> headless;
     Director* director = nullptr;
 };
 

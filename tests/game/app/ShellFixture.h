@@ -4,6 +4,7 @@
 // frames, tap, press the back key and find nodes.
 #pragma once
 
+#include "HeadlessSession.h"
 #include "app/GameMain.h"
 #include "bridge/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,26 +35,17 @@ protected:
 
     void SetUp() override
     {
-        engine::Director::destroyInstance();
-        engine::FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
-        director = engine::Director::getInstance();
-        makeView(windowWidth, windowHeight);
-        director->setRenderingEnabled(false);
-        std::string message;
-        engine::KeyValueStore::setShared(engine::KeyValueStore::open(":memory:", &message));
-        engine::AudioEngine::getInstance().useNullBackend();
-        host = DesktopHost::install();
-        if (startServices) GameMain::appStart();
+        HeadlessSession::Options o;
+        o.windowWidth = windowWidth;
+        o.windowHeight = windowHeight;
+        o.host = [this] { host = DesktopHost::install(); };
+        o.startGame = startServices;
+        session.emplace(o);
+        director = session->director();
+        ASSERT_NE(director->getView(), nullptr);
     }
 
-    void TearDown() override
-    {
-        GameMain::appEnd();
-        engine::Director::destroyInstance();
-        engine::HostBridge::setBackend(nullptr);
-        engine::AudioEngine::deleteInstance();
-        engine::KeyValueStore::setShared(nullptr);
-    }
+    void TearDown() override { session.reset(); }
 
     void makeView(int width, int height)
     {
@@ -121,6 +114,7 @@ protected:
 
     int windowWidth, windowHeight;
     bool startServices = true; // run GameMain::appStart in SetUp
+    std::optional<HeadlessSession> session;
     engine::Director* director = nullptr;
     engine::DesktopHostBackend* host = nullptr; // owned by the bridge
 };

@@ -2,6 +2,7 @@
 // game's singletons, a fixed local time, and a level map of tests/data/maps played as level 1.
 #pragma once
 
+#include "HeadlessSession.h"
 #include "app/GameMain.h"
 #include "app/MainGame.h"
 #include "board/BoardRules.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,14 +33,7 @@ class BoardFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60;
 
-    void TearDown() override
-    {
-        GameMain::appEnd();
-        engine::Director::destroyInstance();
-        BubbleMap::setLevelFileOverride("");
-        BubbleList::setScriptedShots({});
-        boardrules::setLocalTimeSource({});
-    }
+    void TearDown() override { session.reset(); }
 
     // Builds the game scene on `map` (a file of tests/data/maps, or "" for the level's own file)
     // and runs the first frame. `save` entries are stored first.
@@ -54,29 +49,20 @@ protected:
                         const std::vector<std::pair<std::string, int>>& save = {}, int width = 480,
                         int height = 720)
     {
-        engine::Director::destroyInstance();
-        engine::FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
-        std::string message;
-        engine::KeyValueStore::setShared(engine::KeyValueStore::open(":memory:", &message));
-        engine::AudioEngine::getInstance().useNullBackend();
-        director = engine::Director::getInstance();
-        director->setView(engine::View::createHeadless(width, height));
-        director->getView()->setDesignResolutionSize(480, 720, engine::ResolutionPolicy::FixedWidth);
-        director->setRenderingEnabled(false);
-        GameMain::appStart();
-        for (const auto& [key, value] : save) engine::KeyValueStore::shared().setIntegerForKey(key, value);
-        GameData::getInstance()->setCurrLevel(level);
-        BubbleMap::setLevelFileOverride(mapPath);
-        BubbleList::setScriptedShots(shots);
-        boardrules::setLocalTimeSource([] {
-            std::tm t{};
-            t.tm_min = 34;
-            t.tm_sec = 56;
-            return t;
-        });
-        engine::AudioEngine::getInstance().clearPlayedEffects();
-        srand48(seed);
-        director->runWithScene(MainGame::createScene());
+        session.reset(); // the last game goes before the next one starts
+        HeadlessSession::Options o;
+        o.windowWidth = width;
+        o.windowHeight = height;
+        o.save.assign(save.begin(), save.end());
+        o.level = level;
+        o.levelFile = mapPath;
+        o.scriptedShots = std::move(shots);
+        o.clock = HeadlessSession::Clock::Fixed;
+        o.seed = seed;
+        o.quietLog = quietLog;
+        session.emplace(o);
+        director = session->director();
+        session->runGameScene();
         frames(1);
     }
 
@@ -149,5 +135,7 @@ protected:
         return b && !b->isOnBurst() ? b->getType() : -1;
     }
 
+    bool quietLog = false; // only errors reach stderr
+    std::optional<HeadlessSession> session;
     engine::Director* director = nullptr;
 };

@@ -3,6 +3,7 @@
 // audio, and a stand-in host activity that records what the game asks of it.
 #pragma once
 
+#include "HeadlessSession.h"
 #include "app/SceneManage.h"
 #include "bridge/LanguageData.h"
 #include "engine/audio/AudioEngine.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class GameSceneFixture : public ::testing::Test {
@@ -36,42 +38,18 @@ protected:
 
     void SetUp() override
     {
-        engine::Director::destroyInstance();
-        engine::FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
-        director = engine::Director::getInstance();
-        engine::View* view = engine::View::createHeadless(windowWidth, windowHeight);
-        ASSERT_NE(view, nullptr);
-        view->setDesignResolutionSize(480, 720, engine::ResolutionPolicy::FixedWidth);
-        director->setView(view);
-        director->setRenderingEnabled(false);
-
-        std::string message;
-        engine::KeyValueStore::setShared(engine::KeyValueStore::open(":memory:", &message));
-        engine::AudioEngine::getInstance().useNullBackend();
-        installHost();
-        GameSaveManage::createInstance();
-        GameSoundManage::createInstance();
-        SceneManage::createInstance();
-        GameData::createInstance();
-        LanguageData::createInstance();
-        ParticleManager::getInstance()->AddPlistData("particle/stars.plist");
-
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
+        HeadlessSession::Options o;
+        o.windowWidth = windowWidth;
+        o.windowHeight = windowHeight;
+        o.host = [this] { installHost(); };
+        session.emplace(o);
+        director = session->director();
+        ASSERT_NE(director->getView(), nullptr);
+        scene = session->runEmptyScene();
         director->mainLoop(kFrame); // the scene takes over
     }
 
-    void TearDown() override
-    {
-        engine::Director::destroyInstance();
-        GameSaveManage::deleteInstance();
-        GameSoundManage::deleteInstance();
-        SceneManage::deleteInstance();
-        GameData::deleteInstance();
-        LanguageData::deleteInstance();
-        engine::HostBridge::setBackend(nullptr);
-        engine::AudioEngine::deleteInstance();
-    }
+    void TearDown() override { session.reset(); }
 
     // The activity the game resolves through the bridge; every call lands in the call log.
     void installHost()
@@ -148,6 +126,7 @@ protected:
 
     int windowWidth = 480;
     int windowHeight = 720;
+    std::optional<HeadlessSession> session;
     engine::Director* director = nullptr;
     engine::Scene* scene = nullptr;
     engine::DesktopHostBackend* host = nullptr; // owned by the bridge

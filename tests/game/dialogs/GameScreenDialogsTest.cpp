@@ -24,17 +24,8 @@ class GameScreenDialogsTest : public GameSceneFixture {
 protected:
     void SetUp() override
     {
-        GameSceneFixture::SetUp();
-        for (const char* plist : {"particle/air.plist", "particle/bomb_burning.plist", "particle/bombExplosion.plist",
-                                  "particle/burst.plist", "particle/fireExplosion.plist", "particle/keyExplosion.plist"})
-            ParticleManager::getInstance()->AddPlistData(plist);
+        GameSceneFixture::SetUp(); // the game's start caches every particle template
         startLevel(1);
-    }
-
-    void TearDown() override
-    {
-        BubbleMap::setLevelFileOverride({});
-        GameSceneFixture::TearDown();
     }
 
     // Plays a six-row board that creeps from the start, whatever the shipped levels hold.

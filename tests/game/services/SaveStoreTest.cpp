@@ -5,10 +5,12 @@
 #include "services/GameSaveManage.h"
 #include "services/GameSaveMapping.h"
 
+#include "HeadlessSession.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -20,19 +22,17 @@ class SaveStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string message;
-        KeyValueStore::setShared(KeyValueStore::open(":memory:", &message));
+        HeadlessSession::Options o;
+        o.director = false;
+        o.startGame = false; // only the save and the game data, not the whole game
+        session.emplace(o);
         GameSaveManage::createInstance();
         GameData::createInstance();
         data = GameData::getInstance();
     }
-    void TearDown() override
-    {
-        GameData::deleteInstance();
-        GameSaveManage::deleteInstance();
-        KeyValueStore::setShared(nullptr);
-    }
+    void TearDown() override { session.reset(); }
     static KeyValueStore& store() { return KeyValueStore::shared(); }
+    std::optional<HeadlessSession> session;
     GameData* data = nullptr;
 };
 

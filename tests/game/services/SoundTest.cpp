@@ -4,12 +4,14 @@
 #include "services/GameSoundManage.h"
 #include "services/GameSoundMapping.h"
 
+#include "HeadlessSession.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -22,19 +24,14 @@ class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
-        std::string message;
-        KeyValueStore::setShared(KeyValueStore::open(":memory:", &message));
-        AudioEngine::getInstance().useNullBackend();
+        HeadlessSession::Options o;
+        o.director = false;
+        o.startGame = false; // the tests make the sound service when they first ask for it
+        session.emplace(o);
     }
-    void TearDown() override
-    {
-        GameSoundManage::deleteInstance();
-        GameSaveManage::deleteInstance();
-        AudioEngine::deleteInstance();
-        KeyValueStore::setShared(nullptr);
-    }
+    void TearDown() override { session.reset(); }
     static AudioEngine& audio() { return AudioEngine::getInstance(); }
+    std::optional<HeadlessSession> session;
 };
 
 TEST_F(SoundTest, TableNamesThirtySixFilesThatExist)

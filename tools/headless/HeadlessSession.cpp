@@ -1,0 +1,107 @@
+// One headless run of the real game, set up and put back in one order.
+#include "HeadlessSession.h"
+
+#include "app/GameMain.h"
+#include "app/MainGame.h"
+#include "board/BoardRules.h"
+#include "board/BubbleList.h"
+#include "board/BubbleMap.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/bridge/HostBridge.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/KeyValueStore.h"
+#include "services/GameData.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// Seed 0 reads 12:34:56; each seed moves the clock on a minute, through an hour's worth of
+// minutes and seconds. Shadow bubbles read only the minutes and the seconds.
+std::tm clockAt(long seed)
+{
+    std::tm t{};
+    t.tm_year = 124;
+    t.tm_mon = 5;
+    t.tm_mday = 1;
+    t.tm_hour = 12;
+    const long minutes = 34 + (seed % 3600 + 3600) % 3600;
+    t.tm_min = static_cast<int>(minutes % 60);
+    t.tm_sec = static_cast<int>((56 + minutes / 60) % 60);
+    return t;
+}
+
+} // namespace
+
+HeadlessSession::HeadlessSession(const Options& options)
+    : savedAssetRoot(engine::FileUtils::getInstance().getAssetRoot()), savedLogLevel(engine::Log::getMinimumLevel())
+{
+    if (options.quietLog) engine::Log::setMinimumLevel(engine::LogLevel::Error);
+    engine::FileUtils::getInstance().setAssetRoot(options.assetRoot.empty() ? std::string(ORBVOLLEY_ASSET_ROOT)
+                                                                            : options.assetRoot);
+    std::string message;
+    engine::KeyValueStore::setShared(engine::KeyValueStore::open(":memory:", &message));
+    engine::AudioEngine::getInstance().useNullBackend();
+    if (options.director) {
+        HeadlessDirector::Options view;
+        view.windowWidth = options.windowWidth;
+        view.windowHeight = options.windowHeight;
+        if (options.designResolution) {
+            view.designWidth = 480;
+            view.designHeight = 720;
+        }
+        view.rendering = options.rendering;
+        stage.emplace(view);
+    }
+    if (options.host) {
+        options.host();
+        installedHost = true;
+    }
+    if (options.startGame) GameMain::appStart();
+
+    // Save entries and the level go in after the services exist: game data reads the store.
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    for (const auto& [key, value] : options.save) {
+        if (const bool* flag = std::get_if<bool>(&value)) store.setBoolForKey(key, *flag);
+        else store.setIntegerForKey(key, std::get<int>(value));
+    }
+    if (options.level > 0) GameData::getInstance()->setCurrLevel(options.level);
+
+    BubbleMap::setLevelFileOverride(options.levelFile);
+    BubbleList::setScriptedShots(options.scriptedShots);
+    if (options.clock != Clock::System) {
+        const long clockSeed = options.clock == Clock::FollowsSeed ? options.seed.value_or(0) : 0;
+        boardrules::setLocalTimeSource([clockSeed] { return clockAt(clockSeed); });
+    }
+    engine::AudioEngine::getInstance().clearPlayedEffects();
+    if (options.seed) srand48(*options.seed);
+}
+
+HeadlessSession::~HeadlessSession()
+{
+    stage.reset();
+    BubbleMap::setLevelFileOverride("");
+    BubbleList::setScriptedShots({});
+    boardrules::setLocalTimeSource({});
+    GameMain::appEnd();
+    if (installedHost) engine::HostBridge::setBackend(nullptr);
+    engine::AudioEngine::deleteInstance();
+    engine::KeyValueStore::setShared(nullptr);
+    engine::FileUtils::getInstance().setAssetRoot(savedAssetRoot);
+    engine::Log::setMinimumLevel(savedLogLevel);
+}
+
+engine::Scene* HeadlessSession::runEmptyScene() { return stage ? stage->runEmptyScene() : nullptr; }
+
+void HeadlessSession::runGameScene()
+{
+    if (stage) stage->director()->runWithScene(MainGame::createScene());
+}
+
+void HeadlessSession::run(int frames, float dt)
+{
+    if (stage) stage->run(frames, dt);
+}
