@@ -256,6 +256,8 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
 
     auto cellAt = [&board](int r, int c) { return board.view(r, c); };
     auto finish = [&](ShotEnd end, Cell cell) {
+        // What the flight set off for the next frame still happens (a beam the steel ball fired).
+        runQueued(steps);
         out.end = end;
         out.cell = cell;
         out.bounced = bounces > 0;

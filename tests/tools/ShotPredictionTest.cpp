@@ -7,6 +7,11 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 
+#include "LevelChecker.h"
+#include "services/GameData.h"
+
+#include <algorithm>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -120,21 +125,38 @@ INSTANTIATE_TEST_SUITE_P(Maps, ShotPredictionTest,
 // Random shots on every level, each from a fresh board: the rule core's prediction on the plain
 // copy of the board must be what the live board then does (cells, score, coins, the result), and
 // between them the levels and the dealt kinds bring every special kind into play.
+namespace {
+
+struct RandomShot {
+    int dealt;   // the kind dealt onto the launcher
+    float angle; // the aim, degrees
+};
+
+// The shots fired on a level: six, aimed at random across the cone, dealt each kind in turn.
+std::vector<RandomShot> randomShots(int level)
+{
+    static constexpr int kDealt[] = {KIND_RED, KIND_MYSTERY, KIND_TWO_COLOUR, KIND_RAINBOW, KIND_BOMB, KIND_STEEL};
+    srand48(level * 104729);
+    std::vector<RandomShot> out;
+    for (int aim = 0; aim < 6; ++aim)
+        out.push_back({kDealt[(level + aim) % 6], -155 + static_cast<float>(lrand48() % 1300) / 10.0f});
+    return out;
+}
+
+} // namespace
+
 class ShotPredictionLevels : public ToolScene, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ShotPredictionLevels, TheCorePredictsCellsScoreCoinsAndResult)
 {
-    // The steel ball is left out here: on a few boards its flight through walls and lasers still
-    // scores differently on the plain copy (level 57, aim -62.3), which is being looked into.
-    static constexpr int kDealt[] = {KIND_RED, KIND_MYSTERY, KIND_TWO_COLOUR, KIND_RAINBOW, KIND_BOMB, KIND_BLUE};
     const int first = GetParam();
     std::string report;
     int compared = 0;
     for (int level = first; level < first + 10; ++level) {
-        srand48(level * 104729);
-        for (int aim = 0; aim < 6; ++aim) {
-            const int dealt = kDealt[(level + aim) % 6];
-            const float angle = -155 + static_cast<float>(lrand48() % 1300) / 10.0f;
+        const std::vector<RandomShot> shots = randomShots(level);
+        for (int aim = 0; aim < static_cast<int>(shots.size()); ++aim) {
+            const int dealt = shots[static_cast<size_t>(aim)].dealt;
+            const float angle = shots[static_cast<size_t>(aim)].angle;
             start(level, "", {dealt}, level + aim);
             if (until([&] { return ready(); }) < 0) {
                 TearDown();
@@ -180,3 +202,48 @@ TEST_P(ShotPredictionLevels, TheCorePredictsCellsScoreCoinsAndResult)
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShotPredictionLevels, ::testing::Values(1, 11, 21, 31, 41, 51, 61, 71),
                          [](const ::testing::TestParamInfo<int>& i) { return "From" + std::to_string(i.param); });
+
+// The same shots, planned on the plain copy of each level as it starts, between them touch, blast,
+// sweep, drop or recolour every kind the levels and the deal hold.
+TEST(ShotPredictionCoverage, TheRandomShotsBringEveryKindIntoPlay)
+{
+    std::set<int> seen;
+    const boardrules::Metrics m = boardrules::makeMetrics(1, 1, 720);
+    const engine::Vec2 launcher = boardrules::launcherPosition(240, 0);
+    for (int level = 1; level <= 80; ++level) {
+        std::vector<std::vector<int>> kinds;
+        std::vector<std::string> error;
+        const std::string path = std::string(ORBVOLLEY_ASSET_ROOT) + "/Bubble/" + std::to_string(level) + ".tmx";
+        ASSERT_TRUE(LevelChecker::readMap(path, std::to_string(level) + ".tmx", kinds, error)) << error.front();
+        const boardrules::PlainBoard start = boardrules::startBoard(kinds, m, 0, 720);
+        for (const RandomShot& s : randomShots(level)) {
+            boardrules::PlannedShot shot;
+            shot.kind = s.dealt;
+            if (s.dealt == KIND_TWO_COLOUR) {
+                shot.firstColour = KIND_RED;
+                shot.secondColour = KIND_BLUE;
+            }
+            const boardrules::ShotResult r =
+                boardrules::playShot(start, launcher, boardrules::aimPoint(launcher, s.angle, 200), shot, {});
+            seen.insert(s.dealt);
+            // Every cell whose bubble the shot took away or turned.
+            for (int row = 0; row < start.rows(); ++row)
+                for (int col = 0; col < boardrules::COLUMNS; ++col)
+                    if (start.holds(row, col) && r.board.kindAt(row, col) != start.kindAt(row, col))
+                        seen.insert(start.kindAt(row, col));
+            if (r.touched.valid() && start.holds(r.touched.row, r.touched.col)) seen.insert(start.kindAt(r.touched.row, r.touched.col));
+        }
+    }
+    const int wanted[] = {KIND_DYE_RED,   KIND_SPLIT_BLUE, KIND_SHADOW,      KIND_COIN,       KIND_BOX,         KIND_WALL_RISE,
+                          KIND_WALL_FALL, KIND_WALL_DEATH, KIND_WALL_WOOD,   KIND_WALL_STONE, KIND_WALL_IRON,   KIND_WALL_DIAMOND,
+                          KIND_LASER_LEFT, KIND_LASER_RIGHT, KIND_BOMB,      KIND_FIRE,       KIND_RAINBOW,     KIND_TWO_COLOUR,
+                          KIND_MYSTERY,   KIND_STEEL,      KIND_KEY};
+    std::string missing;
+    for (int k : wanted) {
+        const bool any = k == KIND_DYE_RED     ? std::any_of(seen.begin(), seen.end(), bubblekind::isDye)
+                         : k == KIND_SPLIT_BLUE ? std::any_of(seen.begin(), seen.end(), bubblekind::isSplit)
+                                                : seen.count(k) > 0;
+        if (!any) missing += std::string(bubblekind::kindName(k)) + " ";
+    }
+    EXPECT_TRUE(missing.empty()) << "never in play: " << missing;
+}
