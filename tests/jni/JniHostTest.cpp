@@ -28,6 +28,10 @@
 
 using namespace engine;
 
+// The Java VM keeps memory the leak checker cannot see it holding; tests/lsan.supp lists it, and
+// this makes a sanitizer build read that file however the test is started (LSAN_OPTIONS wins).
+extern "C" const char* __lsan_default_options() { return "suppressions=" ORBVOLLEY_LSAN_SUPPRESSIONS; }
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
