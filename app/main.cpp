@@ -20,19 +20,19 @@
 
 namespace {
 
-const char* const kUsage
-    = "usage: orbvolley [options]\n"
-      "  --save PATH         the save file (default: $ORBVOLLEY_SAVE, else\n"
-      "                      $XDG_DATA_HOME/orbvolley/save.db or ~/.local/share/orbvolley/save.db);\n"
-      "                      ':memory:' plays without saving\n"
-      "  --window WxH        window size in pixels (default 480x720)\n"
-      "  --demo              show the engine's demo scene instead of the game\n"
-      "  --autoplay          the bot plays each level that is opened, and goes on to the next\n"
-      "  --level N           with --autoplay: open level N from the main menu at once\n"
-      "  --headless          run without a window (needs --frames)\n"
-      "  --frames N          stop after N frames\n"
-      "  --screenshot PATH   headless: write the last frame as a PNG\n"
-      "  --help              show this help\n";
+const char* const kUsage =
+    "usage: orbvolley [options]\n"
+    "  --save PATH         the save file (default: $ORBVOLLEY_SAVE, else\n"
+    "                      $XDG_DATA_HOME/orbvolley/save.db or ~/.local/share/orbvolley/save.db);\n"
+    "                      ':memory:' plays without saving\n"
+    "  --window WxH        window size in pixels (default 480x720)\n"
+    "  --demo              show the engine's demo scene instead of the game\n"
+    "  --autoplay          the bot plays each level that is opened, and goes on to the next\n"
+    "  --level N           with --autoplay: open level N from the main menu at once\n"
+    "  --headless          run without a window (needs --frames)\n"
+    "  --frames N          stop after N frames\n"
+    "  --screenshot PATH   headless: write the last frame as a PNG\n"
+    "  --help              show this help\n";
 
 // Shows the engine's demo scene.
 class DemoApplication final : public engine::Application {
@@ -76,9 +76,9 @@ bool openSave(const std::string& path)
     engine::Log::setSink({});
     if (!store) {
         std::fprintf(stderr,
-            "orbvolley: cannot use the save file: %s. Choose another with --save PATH (or "
-            "ORBVOLLEY_SAVE), or play without saving with --save :memory:\n",
-            message.c_str());
+                     "orbvolley: cannot use the save file: %s. Choose another with --save PATH (or "
+                     "ORBVOLLEY_SAVE), or play without saving with --save :memory:\n",
+                     message.c_str());
         return false;
     }
     if (!message.empty()) std::fprintf(stderr, "orbvolley: %s\n", message.c_str());
@@ -168,7 +168,8 @@ int main(int argc, char** argv)
     botOptions.startLevel = static_cast<int>(startLevel);
     AutoplayBot bot(botOptions);
     if (autoplay)
-        engine::Director::getInstance()->getScheduler()->scheduleUpdate(&bot, 1 << 20, false, [&bot](float) { bot.tick(); });
+        engine::Director::getInstance()->getScheduler()->scheduleUpdate(&bot, 1 << 20, false,
+                                                                        [&bot](float) { bot.tick(); });
     orbvolley_app_init(nullptr, nullptr);
     engine::Application* app = engine::Application::getInstance();
     const int status = app ? app->run(options) : 1;

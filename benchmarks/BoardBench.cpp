@@ -21,8 +21,10 @@ std::string writeMap(int colours)
 {
     const std::string path = "/tmp/orbvolley_bench_" + std::to_string(colours) + ".tmx";
     std::ofstream out(path);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" width=\"9\" height=\"10\" "
-           "tilewidth=\"47\" tileheight=\"47\">\n <tileset firstgid=\"1\" name=\"b\" tilewidth=\"47\" tileheight=\"47\"/>\n"
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" width=\"9\" "
+           "height=\"10\" "
+           "tilewidth=\"47\" tileheight=\"47\">\n <tileset firstgid=\"1\" name=\"b\" tilewidth=\"47\" "
+           "tileheight=\"47\"/>\n"
            " <layer id=\"1\" name=\"Layer\" width=\"9\" height=\"10\">\n  <data encoding=\"csv\">\n";
     for (int r = 0; r < 10; ++r) {
         for (int c = 0; c < 9; ++c) out << ((r + c) % colours) + 1 << (r == 9 && c == 8 ? "" : ",");
@@ -67,7 +69,7 @@ void BM_BoardFrameWithShotInFlight(benchmark::State& state)
     shot->setMoveVector(-0.6f, 0.8f);
     for (auto _ : state) {
         shot->setPosition(240, 260); // above the danger line (211), below the lowest row
-        shot->onUpdate(0); // the sweep starts here
+        shot->onUpdate(0);           // the sweep starts here
         board->onManagedUpdate(1.0f / 60);
         benchmark::DoNotOptimize(board->getHitBubble());
     }

@@ -23,12 +23,24 @@ constexpr float kDt = 1.0f / 60;
 ValueMap particleTemplate()
 {
     ValueMap t;
-    const std::pair<const char*, double> keys[] = {
-        {"maxParticles", 100},      {"duration", -1},          {"particleLifespan", 1.0}, {"emitterType", 0},
-        {"speed", 120},             {"speedVariance", 40},     {"angle", 90},             {"angleVariance", 180},
-        {"gravityy", -200},         {"startParticleSize", 24}, {"finishParticleSize", 4}, {"startColorRed", 1.0},
-        {"startColorGreen", 0.8},   {"startColorBlue", 0.3},   {"startColorAlpha", 1.0},  {"finishColorAlpha", 0.0},
-        {"blendFuncSource", 770},   {"blendFuncDestination", 1}};
+    const std::pair<const char*, double> keys[] = {{"maxParticles", 100},
+                                                   {"duration", -1},
+                                                   {"particleLifespan", 1.0},
+                                                   {"emitterType", 0},
+                                                   {"speed", 120},
+                                                   {"speedVariance", 40},
+                                                   {"angle", 90},
+                                                   {"angleVariance", 180},
+                                                   {"gravityy", -200},
+                                                   {"startParticleSize", 24},
+                                                   {"finishParticleSize", 4},
+                                                   {"startColorRed", 1.0},
+                                                   {"startColorGreen", 0.8},
+                                                   {"startColorBlue", 0.3},
+                                                   {"startColorAlpha", 1.0},
+                                                   {"finishColorAlpha", 0.0},
+                                                   {"blendFuncSource", 770},
+                                                   {"blendFuncDestination", 1}};
     for (const auto& [key, value] : keys) t[key] = Value(value);
     return t;
 }
@@ -48,7 +60,8 @@ void buildScene()
         s->setPosition(static_cast<float>(20 + (i * 37) % 440), static_cast<float>(20 + (i * 53) % 680));
         s->setColor({static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), 200});
         s->setRotation(static_cast<float>(i % 90));
-        s->runAction(RepeatForever::create(Sequence::create({MoveBy::create(1, {10, 5}), MoveBy::create(1, {-10, -5})})));
+        s->runAction(
+            RepeatForever::create(Sequence::create({MoveBy::create(1, {10, 5}), MoveBy::create(1, {-10, -5})})));
         scene->addChild(s);
     }
     for (int i = 0; i < 5; ++i) {

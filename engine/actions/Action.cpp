@@ -38,10 +38,7 @@ void ActionInterval::step(float dt)
     update(elapsed + kActionTimeEpsilon >= duration ? 1.0f : static_cast<float>(t));
 }
 
-bool ActionInterval::isDone() const
-{
-    return !firstTick && elapsed + kActionTimeEpsilon >= duration;
-}
+bool ActionInterval::isDone() const { return !firstTick && elapsed + kActionTimeEpsilon >= duration; }
 
 void ActionInstant::startWithTarget(Node* t)
 {

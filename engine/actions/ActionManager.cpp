@@ -193,4 +193,3 @@ void ActionManager::collectGarbage()
 }
 
 } // namespace engine
-

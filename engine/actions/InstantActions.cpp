@@ -39,11 +39,17 @@ void CallFuncN::update(float)
 }
 
 Show* Show::create() { return autoreleased(new Show()); }
-void Show::update(float) { if (target) target->setVisible(true); }
+void Show::update(float)
+{
+    if (target) target->setVisible(true);
+}
 FiniteTimeAction* Show::reverse() const { return Hide::create(); }
 
 Hide* Hide::create() { return autoreleased(new Hide()); }
-void Hide::update(float) { if (target) target->setVisible(false); }
+void Hide::update(float)
+{
+    if (target) target->setVisible(false);
+}
 FiniteTimeAction* Hide::reverse() const { return Show::create(); }
 
 Place* Place::create(const Vec2& p)
@@ -53,7 +59,10 @@ Place* Place::create(const Vec2& p)
     return autoreleased(a);
 }
 
-void Place::update(float) { if (target) target->setPosition(position); }
+void Place::update(float)
+{
+    if (target) target->setPosition(position);
+}
 
 RemoveSelf* RemoveSelf::create() { return autoreleased(new RemoveSelf()); }
 

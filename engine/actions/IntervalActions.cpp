@@ -12,10 +12,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-uint8_t lerpByte(uint8_t a, uint8_t b, float t)
-{
-    return static_cast<uint8_t>(std::lround(a + (b - a) * t));
-}
+uint8_t lerpByte(uint8_t a, uint8_t b, float t) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); }
 
 // Progress of a part that lasts `d` seconds at time `time` into it.
 float partProgress(double time, double d)
@@ -530,8 +527,7 @@ void TintTo::startWithTarget(Node* t)
 void TintTo::update(float t)
 {
     if (target)
-        target->setColor({lerpByte(start.r, end.r, t), lerpByte(start.g, end.g, t),
-                          lerpByte(start.b, end.b, t)});
+        target->setColor({lerpByte(start.r, end.r, t), lerpByte(start.g, end.g, t), lerpByte(start.b, end.b, t)});
 }
 
 // --- Easing ----------------------------------------------------------------------------------
@@ -582,8 +578,14 @@ float EaseAction::apply(Curve c, float t)
         return std::pow(2.0f, -10 * t) * std::sin((t - 0.075f) * (2 * kPi) / 0.3f) + 1;
     case Curve::BounceOut: {
         if (t < 1 / 2.75f) return 7.5625f * t * t;
-        if (t < 2 / 2.75f) { t -= 1.5f / 2.75f; return 7.5625f * t * t + 0.75f; }
-        if (t < 2.5f / 2.75f) { t -= 2.25f / 2.75f; return 7.5625f * t * t + 0.9375f; }
+        if (t < 2 / 2.75f) {
+            t -= 1.5f / 2.75f;
+            return 7.5625f * t * t + 0.75f;
+        }
+        if (t < 2.5f / 2.75f) {
+            t -= 2.25f / 2.75f;
+            return 7.5625f * t * t + 0.9375f;
+        }
         t -= 2.625f / 2.75f;
         return 7.5625f * t * t + 0.984375f;
     }

@@ -34,7 +34,7 @@ public:
 private:
     std::vector<RefPtr<FiniteTimeAction>> actions;
     std::vector<double> starts;
-    size_t current = 0;     // first action not yet finished
+    size_t current = 0; // first action not yet finished
     bool currentStarted = false;
 };
 

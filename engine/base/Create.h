@@ -11,17 +11,21 @@ namespace engine {
 
 // Names an initialiser other than init for create<T>: create<T>(initWith<&T::initWithColor>, ...).
 template <auto Initialiser>
-struct InitWith {};
+struct InitWith {
+};
 template <auto Initialiser>
 inline constexpr InitWith<Initialiser> initWith{};
 
 namespace detail {
 template <class... Args>
-struct NamesInitialiser : std::false_type {};
+struct NamesInitialiser : std::false_type {
+};
 template <auto Initialiser, class... Rest>
-struct NamesInitialiser<InitWith<Initialiser>, Rest...> : std::true_type {};
+struct NamesInitialiser<InitWith<Initialiser>, Rest...> : std::true_type {
+};
 template <auto Initialiser, class... Rest>
-struct NamesInitialiser<const InitWith<Initialiser>&, Rest...> : std::true_type {};
+struct NamesInitialiser<const InitWith<Initialiser>&, Rest...> : std::true_type {
+};
 
 template <class T, auto Initialiser, class... Rest>
 bool runInitialiser(T* object, InitWith<Initialiser>, Rest&&... rest)
@@ -42,8 +46,7 @@ T* create(Args&&... args)
     bool ready = false;
     if constexpr (detail::NamesInitialiser<Args...>::value)
         ready = detail::runInitialiser(object, std::forward<Args>(args)...);
-    else
-        ready = object->init(std::forward<Args>(args)...);
+    else ready = object->init(std::forward<Args>(args)...);
     if (!ready) {
         object->release();
         return nullptr;

@@ -50,11 +50,11 @@ std::string format(const char* fmt, va_list args)
 
 } // namespace
 
-#define ORBVOLLEY_LOG_BODY(level)                    \
-    va_list args;                                    \
-    va_start(args, fmt);                             \
-    const std::string message = format(fmt, args);   \
-    va_end(args);                                    \
+#define ORBVOLLEY_LOG_BODY(level)                  \
+    va_list args;                                  \
+    va_start(args, fmt);                           \
+    const std::string message = format(fmt, args); \
+    va_end(args);                                  \
     write(level, tag, message);
 
 void Log::debug(const char* tag, const char* fmt, ...) { ORBVOLLEY_LOG_BODY(LogLevel::Debug) }

@@ -46,11 +46,21 @@ template <class T>
 class RefPtr final {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : ptr(p) { if (ptr) ptr->retain(); }
+    RefPtr(T* p) : ptr(p)
+    {
+        if (ptr) ptr->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.ptr) {}
     RefPtr(RefPtr&& o) noexcept : ptr(std::exchange(o.ptr, nullptr)) {}
-    ~RefPtr() { if (ptr) ptr->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(ptr, o.ptr); return *this; }
+    ~RefPtr()
+    {
+        if (ptr) ptr->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept
+    {
+        std::swap(ptr, o.ptr);
+        return *this;
+    }
 
     T* get() const { return ptr; }
     T* operator->() const { return ptr; }
@@ -74,13 +84,17 @@ public:
     T* at(size_t i) const { return items[i].get(); }
     bool contains(const T* p) const
     {
-        for (const auto& item : items) if (item.get() == p) return true;
+        for (const auto& item : items)
+            if (item.get() == p) return true;
         return false;
     }
     void eraseObject(const T* p)
     {
         for (auto it = items.begin(); it != items.end(); ++it)
-            if (it->get() == p) { items.erase(it); return; }
+            if (it->get() == p) {
+                items.erase(it);
+                return;
+            }
     }
     // Iteration yields plain pointers: `for (T* item : list)`.
     class const_iterator {

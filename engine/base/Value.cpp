@@ -1,8 +1,8 @@
 // A small dynamic value.
 #include "engine/base/Value.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -70,10 +70,7 @@ const ValueVector& Value::asVector() const
     return getType() == Type::Vector ? std::get<ValueVector>(data) : emptyVector;
 }
 
-const ValueMap& Value::asMap() const
-{
-    return getType() == Type::Map ? std::get<ValueMap>(data) : emptyMap;
-}
+const ValueMap& Value::asMap() const { return getType() == Type::Map ? std::get<ValueMap>(data) : emptyMap; }
 
 ValueVector& Value::asVector()
 {

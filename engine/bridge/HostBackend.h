@@ -19,9 +19,9 @@ struct HostMethodInfo {
     std::string methodName; // "getInstance"
     std::string signature;  // "()Lcom/x/y/AppActivity;"
     bool isStatic = false;
-    HostSignature types;    // the signature taken apart
-    void* classHandle = nullptr;  // the backend's class (a jclass under JNI)
-    void* methodHandle = nullptr; // the backend's method (a jmethodID under JNI); null: not found
+    HostSignature types;            // the signature taken apart
+    void* classHandle = nullptr;    // the backend's class (a jclass under JNI)
+    void* methodHandle = nullptr;   // the backend's method (a jmethodID under JNI); null: not found
     uint64_t backendGeneration = 0; // which backend found it (set by the bridge)
 
     bool isFound() const { return methodHandle != nullptr; }

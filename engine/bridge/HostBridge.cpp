@@ -24,10 +24,7 @@ BridgeState& state()
 }
 
 // "com/x/Y.name(I)V", how the log names a method.
-std::string describe(const HostMethodInfo& info)
-{
-    return info.classPath + "." + info.methodName + info.signature;
-}
+std::string describe(const HostMethodInfo& info) { return info.classPath + "." + info.methodName + info.signature; }
 
 } // namespace
 
@@ -89,9 +86,7 @@ bool HostBridge::lookUp(HostMethodInfo& info, const char* classPath, const char*
         Log::warning(kTag, "host class not found: %s (looking for %s %s%s)", info.classPath.c_str(), kind,
                      info.methodName.c_str(), info.signature.c_str());
         break;
-    case HostLookup::MethodNotFound:
-        Log::warning(kTag, "host %s not found: %s", kind, describe(info).c_str());
-        break;
+    case HostLookup::MethodNotFound: Log::warning(kTag, "host %s not found: %s", kind, describe(info).c_str()); break;
     }
     info.classHandle = nullptr;
     info.methodHandle = nullptr;

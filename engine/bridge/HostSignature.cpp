@@ -31,12 +31,14 @@ std::optional<HostSignature> HostSignature::parse(const std::string& text, std::
             type = HostValue::Type::Object;
             return true;
         }
-        case 'B': case 'C': case 'S': case 'J': case 'F': case 'D': case '[':
-            why = std::string("type '") + c + "' is not passed by the host bridge";
-            return false;
-        default:
-            why = std::string("unknown type '") + c + "'";
-            return false;
+        case 'B':
+        case 'C':
+        case 'S':
+        case 'J':
+        case 'F':
+        case 'D':
+        case '[': why = std::string("type '") + c + "' is not passed by the host bridge"; return false;
+        default: why = std::string("unknown type '") + c + "'"; return false;
         }
     };
 

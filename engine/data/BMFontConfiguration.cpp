@@ -32,7 +32,9 @@ struct FntLine {
 bool splitLine(std::string_view line, FntLine& out, std::string& why)
 {
     size_t pos = 0;
-    auto skipBlanks = [&] { while (pos < line.size() && isBlank(line[pos])) ++pos; };
+    auto skipBlanks = [&] {
+        while (pos < line.size() && isBlank(line[pos])) ++pos;
+    };
     auto word = [&] {
         const size_t start = pos;
         while (pos < line.size() && !isBlank(line[pos]) && line[pos] != '=') ++pos;
@@ -144,7 +146,8 @@ public:
         if (pageById.empty()) return fail("no page");
         const int pageCount = declaredPages >= 0 ? declaredPages : static_cast<int>(pageById.size());
         for (const auto& [id, page] : pageById)
-            if (id >= pageCount) return fail("page " + std::to_string(id) + " beyond pages=" + std::to_string(pageCount));
+            if (id >= pageCount)
+                return fail("page " + std::to_string(id) + " beyond pages=" + std::to_string(pageCount));
         for (int id = 0; id < pageCount; ++id) {
             const auto it = pageById.find(id);
             if (it == pageById.end()) return fail("page " + std::to_string(id) + " is missing");
@@ -224,8 +227,7 @@ private:
 };
 
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parseString(std::string_view text,
-                                                                            const std::string& path,
-                                                                            std::string* error)
+                                                                            const std::string& path, std::string* error)
 {
     std::shared_ptr<BMFontConfiguration> font(new BMFontConfiguration());
     font->path = path;
@@ -238,16 +240,14 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parseString(std:
     return font;
 }
 
-std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parseFile(const std::string& path,
-                                                                          std::string* error)
+std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parseFile(const std::string& path, std::string* error)
 {
     const auto data = FileUtils::getInstance().getDataFromFile(path);
     if (!data) {
         if (error) *error = path + ": file not found";
         return nullptr;
     }
-    return parseString(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path,
-                       error);
+    return parseString(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path, error);
 }
 
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::get(const std::string& path, std::string* error)

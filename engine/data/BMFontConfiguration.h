@@ -68,10 +68,7 @@ private:
     BMFontConfiguration() = default;
     friend class BMFontParser;
 
-    static uint64_t kerningKey(uint32_t first, uint32_t second)
-    {
-        return static_cast<uint64_t>(first) << 32 | second;
-    }
+    static uint64_t kerningKey(uint32_t first, uint32_t second) { return static_cast<uint64_t>(first) << 32 | second; }
 
     std::string path;
     std::string face;

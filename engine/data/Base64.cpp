@@ -42,10 +42,10 @@ std::optional<std::vector<uint8_t>> Base64::decode(std::string_view text, std::s
 {
     std::vector<uint8_t> out;
     out.reserve(text.size() / 4 * 3);
-    uint32_t quad = 0;    // sextets of the current group, high first
-    size_t inGroup = 0;   // sextets or pads seen in the current group
-    size_t padding = 0;   // '=' seen so far; only the last group may hold them
-    size_t symbols = 0;   // characters other than blanks
+    uint32_t quad = 0;  // sextets of the current group, high first
+    size_t inGroup = 0; // sextets or pads seen in the current group
+    size_t padding = 0; // '=' seen so far; only the last group may hold them
+    size_t symbols = 0; // characters other than blanks
 
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -62,8 +62,7 @@ std::optional<std::vector<uint8_t>> Base64::decode(std::string_view text, std::s
         } else {
             const int v = decodeTable[static_cast<uint8_t>(c)];
             if (v < 0) {
-                setError(error, "bad base64: character " + describeChar(c) + " at offset " +
-                                    std::to_string(i));
+                setError(error, "bad base64: character " + describeChar(c) + " at offset " + std::to_string(i));
                 return std::nullopt;
             }
             if (padding > 0) {
@@ -83,8 +82,7 @@ std::optional<std::vector<uint8_t>> Base64::decode(std::string_view text, std::s
         }
     }
     if (inGroup != 0) {
-        setError(error, "bad base64: length " + std::to_string(symbols) +
-                            " is not a multiple of 4 (truncated data?)");
+        setError(error, "bad base64: length " + std::to_string(symbols) + " is not a multiple of 4 (truncated data?)");
         return std::nullopt;
     }
     return out;

@@ -82,8 +82,8 @@ std::optional<Rect> PlistGeometry::parseRect(std::string_view text)
 {
     Scanner s(text);
     Rect r;
-    if (!s.expect('{') || !s.pair(r.origin.x, r.origin.y) || !s.expect(',') ||
-        !s.pair(r.size.width, r.size.height) || !s.expect('}') || !s.atEnd())
+    if (!s.expect('{') || !s.pair(r.origin.x, r.origin.y) || !s.expect(',') || !s.pair(r.size.width, r.size.height) ||
+        !s.expect('}') || !s.atEnd())
         return std::nullopt;
     return r;
 }

@@ -22,13 +22,11 @@ constexpr int maxDepth = 256;
 // Turns one parsed document into a Value; the first fault ends the walk.
 class PlistConverter final {
 public:
-    PlistConverter(std::string_view t, const std::string& n, std::string* e)
-        : text(t), name(n), error(e) {}
+    PlistConverter(std::string_view t, const std::string& n, std::string* e) : text(t), name(n), error(e) {}
 
     std::optional<Value> convert(const pugi::xml_node& node, int depth)
     {
-        if (depth > maxDepth)
-            return fail(node, "values nested deeper than " + std::to_string(maxDepth));
+        if (depth > maxDepth) return fail(node, "values nested deeper than " + std::to_string(maxDepth));
         const char* tag = node.name();
         if (std::strcmp(tag, "dict") == 0) return convertDict(node, depth);
         if (std::strcmp(tag, "array") == 0) return convertArray(node, depth);
@@ -122,8 +120,8 @@ private:
         for (const pugi::xml_node& child : node.children()) {
             if (isText(child)) {
                 if (!trimBlanks(child.value()).empty())
-                    return fail(child, "text '" + std::string(trimBlanks(child.value())) +
-                                           "' in <array> outside a value");
+                    return fail(child,
+                                "text '" + std::string(trimBlanks(child.value())) + "' in <array> outside a value");
                 continue;
             }
             if (child.type() != pugi::node_element) continue;
@@ -161,8 +159,7 @@ private:
 
 } // namespace
 
-std::optional<Value> PlistReader::readString(std::string_view text, const std::string& name,
-                                             std::string* error)
+std::optional<Value> PlistReader::readString(std::string_view text, const std::string& name, std::string* error)
 {
     PlistConverter converter(text, name, error);
     pugi::xml_document doc;
@@ -170,8 +167,8 @@ std::optional<Value> PlistReader::readString(std::string_view text, const std::s
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), options);
     if (!result) {
-        if (error) *error = converter.where(result.offset) + "not a well-formed XML file (" +
-                            result.description() + ")";
+        if (error)
+            *error = converter.where(result.offset) + "not a well-formed XML file (" + result.description() + ")";
         return std::nullopt;
     }
     pugi::xml_node root;
@@ -207,8 +204,7 @@ std::optional<Value> PlistReader::readFile(const std::string& path, std::string*
         if (error) *error = path + ": file not found";
         return std::nullopt;
     }
-    return readString(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
-                      path, error);
+    return readString(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path, error);
 }
 
 ValueMap PlistReader::readValueMapFromFile(const std::string& path)

@@ -20,8 +20,7 @@ public:
     static std::optional<Value> readFile(const std::string& path, std::string* error);
 
     // The same for text already in memory; `name` opens the error lines.
-    static std::optional<Value> readString(std::string_view text, const std::string& name,
-                                           std::string* error);
+    static std::optional<Value> readString(std::string_view text, const std::string& name, std::string* error);
 
     // The root dictionary of the file, or an empty map when the file is missing, malformed or
     // its root is not a <dict>; then one error line goes to the log (tag "plist").

@@ -19,9 +19,9 @@ using Line = std::vector<const BMFontChar*>;
 
 // The pen of one line while it is measured or placed.
 struct Pen {
-    float x = 0;        // where the next glyph's origin goes
-    float right = 0;    // the right edge of the furthest glyph so far
-    uint32_t prev = 0;  // previous character, for kerning
+    float x = 0;       // where the next glyph's origin goes
+    float right = 0;   // the right edge of the furthest glyph so far
+    uint32_t prev = 0; // previous character, for kerning
     bool hasPrev = false;
 
     float width() const { return std::max(x, right); }
@@ -31,8 +31,7 @@ struct Pen {
     {
         if (hasPrev) x += static_cast<float>(font.getKerning(prev, c.id));
         const float origin = x;
-        if (c.rect.size.width > 0)
-            right = std::max(right, origin + static_cast<float>(c.xOffset) + c.rect.size.width);
+        if (c.rect.size.width > 0) right = std::max(right, origin + static_cast<float>(c.xOffset) + c.rect.size.width);
         x += static_cast<float>(c.xAdvance);
         prev = c.id;
         hasPrev = true;
@@ -247,9 +246,19 @@ std::vector<uint32_t> TextLayout::decodeUtf8(std::string_view text)
             ++i;
             continue;
         }
-        if ((b0 & 0xE0) == 0xC0) { length = 2; cp = b0 & 0x1Fu; least = 0x80; }
-        else if ((b0 & 0xF0) == 0xE0) { length = 3; cp = b0 & 0x0Fu; least = 0x800; }
-        else if ((b0 & 0xF8) == 0xF0) { length = 4; cp = b0 & 0x07u; least = 0x10000; }
+        if ((b0 & 0xE0) == 0xC0) {
+            length = 2;
+            cp = b0 & 0x1Fu;
+            least = 0x80;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            length = 3;
+            cp = b0 & 0x0Fu;
+            least = 0x800;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            length = 4;
+            cp = b0 & 0x07u;
+            least = 0x10000;
+        }
         bool ok = length > 0 && i + static_cast<size_t>(length) <= text.size();
         for (int k = 1; ok && k < length; ++k) {
             const auto b = static_cast<uint8_t>(text[i + static_cast<size_t>(k)]);

@@ -43,9 +43,9 @@ struct TextLayoutResult {
 // A character map: a picture of equal cells, row after row, the first cell showing
 // `startChar` and each following cell the next character code.
 struct CharMapStrip {
-    Size textureSize;      // pixels
-    int cellWidth = 0;     // pixels
-    int cellHeight = 0;    // pixels
+    Size textureSize;   // pixels
+    int cellWidth = 0;  // pixels
+    int cellHeight = 0; // pixels
     uint32_t startChar = 0;
 };
 
@@ -57,8 +57,8 @@ public:
     // within the widest line. A character the font lacks is skipped (no advance) and logged
     // once per font and character (the list of reported ones is shared: game-loop thread only).
     // Empty text gives no lines and a 0 x 0 size.
-    static TextLayoutResult layoutBMFont(const BMFontConfiguration& font, std::string_view text,
-                                         float maxLineWidth, TextAlignment alignment);
+    static TextLayoutResult layoutBMFont(const BMFontConfiguration& font, std::string_view text, float maxLineWidth,
+                                         TextAlignment alignment);
 
     // Text in a character map: every character takes one cell and moves the pen by the cell
     // width; characters outside the strip are skipped without moving it. '\n' starts a new line.

@@ -25,8 +25,7 @@ std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // Unpacks zlib or gzip data (the header tells which) that should yield exactly `expected`
 // bytes. One spare byte in the output shows data that unpacks to more.
-bool inflateTiles(const std::vector<uint8_t>& in, size_t expected, std::vector<uint8_t>& out,
-                  std::string& why)
+bool inflateTiles(const std::vector<uint8_t>& in, size_t expected, std::vector<uint8_t>& out, std::string& why)
 {
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 32) != Z_OK) {
@@ -43,9 +42,7 @@ bool inflateTiles(const std::vector<uint8_t>& in, size_t expected, std::vector<u
     const std::string message = zs.msg ? zs.msg : "";
     inflateEnd(&zs);
     switch (rc) {
-    case Z_STREAM_END:
-        out.resize(produced);
-        return true;
+    case Z_STREAM_END: out.resize(produced); return true;
     case Z_DATA_ERROR:
         why = "bad compressed data" + (message.empty() ? std::string() : " (" + message + ")");
         return false;
@@ -87,8 +84,7 @@ public:
             !positiveAttribute(path, root, "tileheight", map.tileHeight))
             return false;
         map.orientation = root.attribute("orientation").as_string("orthogonal");
-        if (root.attribute("infinite").as_int(0) != 0)
-            return fail(path, "infinite maps are not supported");
+        if (root.attribute("infinite").as_int(0) != 0) return fail(path, "infinite maps are not supported");
         if (!readProperties(path, root, map.properties)) return false;
         return readChildren(path, root);
     }
@@ -107,10 +103,12 @@ private:
         if (!data) return fail(path, "file not found");
         const pugi::xml_parse_result result = file.doc.load_buffer(data->data(), data->size());
         if (!result) {
-            const auto line = 1 + std::count(data->begin(), data->begin() + std::min<ptrdiff_t>(
-                                      result.offset, static_cast<ptrdiff_t>(data->size())), '\n');
-            return fail(path, "not a well-formed XML file (" + std::string(result.description()) +
-                                  " at line " + std::to_string(line) + ")");
+            const auto line = 1 + std::count(data->begin(),
+                                             data->begin() + std::min<ptrdiff_t>(result.offset,
+                                                                                 static_cast<ptrdiff_t>(data->size())),
+                                             '\n');
+            return fail(path, "not a well-formed XML file (" + std::string(result.description()) + " at line " +
+                                  std::to_string(line) + ")");
         }
         return true;
     }
@@ -177,8 +175,8 @@ private:
             if (*source == '\0') return fail(file, "tile set " + quoted(set.name) + ": <image> without source");
             set.imageSource = FileUtils::getInstance().resolveRelative(file, source);
             if (set.imageSource.empty())
-                return fail(file, "tile set " + quoted(set.name) + ": image " + quoted(source) +
-                                      " leaves the file's folder");
+                return fail(file,
+                            "tile set " + quoted(set.name) + ": image " + quoted(source) + " leaves the file's folder");
             int iw = 0, ih = 0;
             if (!optionalAttribute(file, image, "width", iw) || !optionalAttribute(file, image, "height", ih))
                 return false;
@@ -255,8 +253,8 @@ private:
             const pugi::xml_attribute gid = tile.attribute("gid");
             uint32_t id = 0;
             if (gid && !parseGid(gid.value(), id))
-                return fail(path, where + "bad tile gid " + quoted(gid.value()) + " at tile " +
-                                      std::to_string(tiles.size()));
+                return fail(path,
+                            where + "bad tile gid " + quoted(gid.value()) + " at tile " + std::to_string(tiles.size()));
             tiles.push_back(id);
             if (tiles.size() > static_cast<size_t>(maxLayerTiles)) break; // reported as a count fault
         }
@@ -276,8 +274,8 @@ private:
             const std::string_view token = trimBlanks(text.substr(0, comma));
             uint32_t id = 0;
             if (!parseGid(token, id))
-                return fail(path, where + "bad csv number " + quoted(token) + " at tile " +
-                                      std::to_string(tiles.size()));
+                return fail(path,
+                            where + "bad csv number " + quoted(token) + " at tile " + std::to_string(tiles.size()));
             tiles.push_back(id);
             if (comma == std::string_view::npos) return true;
             if (tiles.size() > static_cast<size_t>(maxLayerTiles)) return true; // a count fault
@@ -356,8 +354,7 @@ private:
 };
 
 TmxLayer::TmxLayer(std::string n, int w, int h, std::vector<uint32_t> t, ValueMap p)
-    : name(std::move(n)), width(std::max(w, 0)), height(std::max(h, 0)), tiles(std::move(t)),
-      properties(std::move(p))
+    : name(std::move(n)), width(std::max(w, 0)), height(std::max(h, 0)), tiles(std::move(t)), properties(std::move(p))
 {
     // The loader always hands over width * height ids; the resize only guards rawAt's indexing.
     tiles.resize(static_cast<size_t>(width) * static_cast<size_t>(height));

@@ -15,7 +15,7 @@ namespace engine {
 
 // One tile set of a map. Sizes are in pixels of the tile set's picture.
 struct TmxTileset {
-    uint32_t firstGid = 0;   // global id of the set's first tile (local index 0)
+    uint32_t firstGid = 0; // global id of the set's first tile (local index 0)
     std::string name;
     Size tileSize;
     int spacing = 0;         // pixels between tiles in the picture

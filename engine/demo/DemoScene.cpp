@@ -1,18 +1,18 @@
 // The engine's demo scene.
 #include "engine/demo/DemoScene.h"
 
+#include "engine/actions/IntervalActions.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/actions/IntervalActions.h"
+#include "engine/sprites/SpriteFrame.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/sprites/SpriteFrame.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -97,15 +97,17 @@ Texture2D* dotTexture()
 ValueMap sparkTemplate()
 {
     ValueMap t;
-    const std::pair<const char*, double> keys[] = {
-        {"maxParticles", 120},       {"duration", -1},          {"particleLifespan", 1.2},
-        {"particleLifespanVariance", 0.3}, {"emitterType", 0},  {"speed", 70},
-        {"speedVariance", 30},       {"angle", 90},             {"angleVariance", 40},
-        {"gravityy", -60},           {"startParticleSize", 26}, {"finishParticleSize", 6},
-        {"startColorRed", 1.0},      {"startColorGreen", 0.7},  {"startColorBlue", 0.2},
-        {"startColorAlpha", 0.9},    {"finishColorRed", 1.0},   {"finishColorGreen", 0.2},
-        {"finishColorBlue", 0.1},    {"finishColorAlpha", 0.0}, {"blendFuncSource", 770},
-        {"blendFuncDestination", 1}};
+    const std::pair<const char*, double> keys[] = {{"maxParticles", 120},     {"duration", -1},
+                                                   {"particleLifespan", 1.2}, {"particleLifespanVariance", 0.3},
+                                                   {"emitterType", 0},        {"speed", 70},
+                                                   {"speedVariance", 30},     {"angle", 90},
+                                                   {"angleVariance", 40},     {"gravityy", -60},
+                                                   {"startParticleSize", 26}, {"finishParticleSize", 6},
+                                                   {"startColorRed", 1.0},    {"startColorGreen", 0.7},
+                                                   {"startColorBlue", 0.2},   {"startColorAlpha", 0.9},
+                                                   {"finishColorRed", 1.0},   {"finishColorGreen", 0.2},
+                                                   {"finishColorBlue", 0.1},  {"finishColorAlpha", 0.0},
+                                                   {"blendFuncSource", 770},  {"blendFuncDestination", 1}};
     for (const auto& [key, value] : keys) t[key] = Value(value);
     return t;
 }

@@ -19,8 +19,7 @@ void numberInDrawOrder(Node* node, std::unordered_map<const Node*, unsigned>& or
     node->sortChildrenIfNeeded();
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(children[i], order, next);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
     order[node] = next++;
     for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }
@@ -79,8 +78,8 @@ void EventDispatcher::removeAllEventListeners()
 
 size_t EventDispatcher::getListenerCount() const
 {
-    return static_cast<size_t>(std::count_if(listeners.begin(), listeners.end(),
-                                             [](const auto& l) { return l->registered; }));
+    return static_cast<size_t>(
+        std::count_if(listeners.begin(), listeners.end(), [](const auto& l) { return l->registered; }));
 }
 
 void EventDispatcher::removeDead()
@@ -91,8 +90,7 @@ void EventDispatcher::removeDead()
     std::vector<RefPtr<EventListener>> dead;
     for (auto& l : listeners)
         if (!l->registered) dead.push_back(l);
-    listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
-                                   [](const auto& l) { return !l->registered; }),
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [](const auto& l) { return !l->registered; }),
                     listeners.end());
 }
 
@@ -110,8 +108,7 @@ std::vector<EventListener*> EventDispatcher::ordered(int kind)
         else if (l->node && l->node->isRunning() && drawOrder.count(l->node)) graph.push_back(l.get());
     }
     auto byPriority = [](const EventListener* a, const EventListener* b) {
-        return a->fixedPriority < b->fixedPriority ||
-               (a->fixedPriority == b->fixedPriority && a->serial < b->serial);
+        return a->fixedPriority < b->fixedPriority || (a->fixedPriority == b->fixedPriority && a->serial < b->serial);
     };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
@@ -155,9 +152,15 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
         if (!l->claimed.count(id)) continue;
         if (phase != TouchPhase::Moved) l->claimed.erase(id);
         switch (phase) {
-        case TouchPhase::Moved: if (l->onTouchMoved) l->onTouchMoved(touch); break;
-        case TouchPhase::Ended: if (l->onTouchEnded) l->onTouchEnded(touch); break;
-        case TouchPhase::Cancelled: if (l->onTouchCancelled) l->onTouchCancelled(touch); break;
+        case TouchPhase::Moved:
+            if (l->onTouchMoved) l->onTouchMoved(touch);
+            break;
+        case TouchPhase::Ended:
+            if (l->onTouchEnded) l->onTouchEnded(touch);
+            break;
+        case TouchPhase::Cancelled:
+            if (l->onTouchCancelled) l->onTouchCancelled(touch);
+            break;
         case TouchPhase::Began: break;
         }
         if (l->swallow) break;

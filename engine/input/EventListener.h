@@ -29,9 +29,9 @@ private:
     Kind kind;
     bool enabled = true;
     bool registered = false;
-    Node* node = nullptr;   // not retained: the node removes its listeners when it goes away
-    int fixedPriority = 0;  // 0 = ordered by the scene graph
-    unsigned serial = 0;    // order of registration, breaks ties
+    Node* node = nullptr;  // not retained: the node removes its listeners when it goes away
+    int fixedPriority = 0; // 0 = ordered by the scene graph
+    unsigned serial = 0;   // order of registration, breaks ties
 };
 
 class EventListenerTouchOneByOne final : public EventListener {

@@ -22,14 +22,14 @@ struct ParticleConfig {
     // More particles than this in one template is taken for a broken file.
     static constexpr int MAX_PARTICLES_LIMIT = 20000;
 
-    int totalParticles = 0;          // the pool size: never more particles alive than this
+    int totalParticles = 0; // the pool size: never more particles alive than this
     float duration = DURATION_FOREVER;
-    float emissionRate = 0;          // particles per second (the templates imply total / life)
-    float life = 0, lifeVar = 0;     // seconds each particle lives
+    float emissionRate = 0;      // particles per second (the templates imply total / life)
+    float life = 0, lifeVar = 0; // seconds each particle lives
     // Degrees, anticlockwise from +x: the direction of travel (for a radius emitter, of travel
     // while the radius shrinks: a particle starts at that angle + 180 degrees from its centre).
     float angle = 0, angleVar = 0;
-    Vec2 posVar;                     // birth spread around the emitter, +- units per axis
+    Vec2 posVar; // birth spread around the emitter, +- units per axis
 
     Color4F startColor{1, 1, 1, 1}, startColorVar{0, 0, 0, 0}; // 0..1 per channel
     Color4F endColor{1, 1, 1, 1}, endColorVar{0, 0, 0, 0};
@@ -42,15 +42,15 @@ struct ParticleConfig {
     EmitterMode mode = EmitterMode::Gravity;
 
     struct Gravity {
-        Vec2 gravity;                   // units / s^2
-        float speed = 0, speedVar = 0;  // units / s
+        Vec2 gravity;                                      // units / s^2
+        float speed = 0, speedVar = 0;                     // units / s
         float radialAccel = 0, radialAccelVar = 0;         // away from the birth point, units / s^2
         float tangentialAccel = 0, tangentialAccelVar = 0; // anticlockwise around it, units / s^2
-        bool rotationIsDir = false;     // each particle starts turned along its direction of travel
+        bool rotationIsDir = false;                        // each particle starts turned along its direction of travel
     } gravity;
 
     struct Radius {
-        float startRadius = 0, startRadiusVar = 0;      // distance from the birth point, units
+        float startRadius = 0, startRadiusVar = 0; // distance from the birth point, units
         float endRadius = SAME_AS_START, endRadiusVar = 0;
         float rotatePerSecond = 0, rotatePerSecondVar = 0; // degrees / s, anticlockwise
     } radius;

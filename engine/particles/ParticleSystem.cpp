@@ -267,14 +267,14 @@ void ParticleSystem::initParticle(Particle& p, const Vec2& origin)
     p.offset = spread;
 
     auto vary = [this](const Color4F& c, const Color4F& v) {
-        return clampColor({c.r + v.r * random11(), c.g + v.g * random11(), c.b + v.b * random11(),
-                           c.a + v.a * random11()});
+        return clampColor(
+            {c.r + v.r * random11(), c.g + v.g * random11(), c.b + v.b * random11(), c.a + v.a * random11()});
     };
     const Color4F start = vary(config.startColor, config.startColorVar);
     const Color4F end = vary(config.endColor, config.endColorVar);
     p.color = start;
-    p.deltaColor = {(end.r - start.r) * perSecond, (end.g - start.g) * perSecond,
-                    (end.b - start.b) * perSecond, (end.a - start.a) * perSecond};
+    p.deltaColor = {(end.r - start.r) * perSecond, (end.g - start.g) * perSecond, (end.b - start.b) * perSecond,
+                    (end.a - start.a) * perSecond};
 
     const float startSize = std::max(0.0f, config.startSize + config.startSizeVar * random11());
     const float endSize = config.endSize == ParticleConfig::SAME_AS_START
@@ -361,9 +361,15 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world, uint
     const float v0 = region.getMinY() / th, v1 = region.getMaxY() / th;
     Vec2 uv[4];
     if (!frame->isRotated()) {
-        uv[0] = {u0, v1}; uv[1] = {u1, v1}; uv[2] = {u1, v0}; uv[3] = {u0, v0};
+        uv[0] = {u0, v1};
+        uv[1] = {u1, v1};
+        uv[2] = {u1, v0};
+        uv[3] = {u0, v0};
     } else {
-        uv[0] = {u0, v0}; uv[1] = {u0, v1}; uv[2] = {u1, v1}; uv[3] = {u1, v0};
+        uv[0] = {u0, v0};
+        uv[1] = {u0, v1};
+        uv[2] = {u1, v1};
+        uv[3] = {u1, v0};
     }
     // The picture keeps its shape; the particle's size is its longer side.
     const Size picture = frame->getRect().size;

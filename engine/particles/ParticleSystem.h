@@ -36,18 +36,18 @@ public:
 
     // One live particle. Exposed read-only for tests and tools.
     struct Particle {
-        Vec2 origin;         // where the emitter stood at birth, in the space of the PositionType
-        Vec2 offset;         // from origin, in the emitter's own (unscaled, unturned) units
-        Color4F color;       // 0..1; drawn clamped
-        Color4F deltaColor;  // per second
+        Vec2 origin;                           // where the emitter stood at birth, in the space of the PositionType
+        Vec2 offset;                           // from origin, in the emitter's own (unscaled, unturned) units
+        Color4F color;                         // 0..1; drawn clamped
+        Color4F deltaColor;                    // per second
         float size = 0, deltaSize = 0;         // units across; per second
         float rotation = 0, deltaRotation = 0; // degrees clockwise; per second
         double timeToLive = 0;                 // seconds
         // Gravity emitters.
-        Vec2 velocity;       // units / s
+        Vec2 velocity; // units / s
         float radialAccel = 0, tangentialAccel = 0;
         // Radius emitters.
-        Vec2 centre;         // the point circled, from origin (the birth spread)
+        Vec2 centre;                           // the point circled, from origin (the birth spread)
         float angle = 0, radiansPerSecond = 0; // radians, anticlockwise
         float radius = 0, deltaRadius = 0;     // units; per second
     };
@@ -97,11 +97,27 @@ public:
     float getDuration() const { return config.duration; }
     void setEmissionRate(float perSecond) { config.emissionRate = perSecond; }
     float getEmissionRate() const { return config.emissionRate; }
-    void setLife(float seconds, float variance) { config.life = seconds; config.lifeVar = variance; }
-    void setAngle(float degrees, float variance) { config.angle = degrees; config.angleVar = variance; }
+    void setLife(float seconds, float variance)
+    {
+        config.life = seconds;
+        config.lifeVar = variance;
+    }
+    void setAngle(float degrees, float variance)
+    {
+        config.angle = degrees;
+        config.angleVar = variance;
+    }
     void setPosVar(const Vec2& spread) { config.posVar = spread; }
-    void setStartSize(float size, float variance) { config.startSize = size; config.startSizeVar = variance; }
-    void setEndSize(float size, float variance) { config.endSize = size; config.endSizeVar = variance; }
+    void setStartSize(float size, float variance)
+    {
+        config.startSize = size;
+        config.startSizeVar = variance;
+    }
+    void setEndSize(float size, float variance)
+    {
+        config.endSize = size;
+        config.endSizeVar = variance;
+    }
     void setStartColor(const Color4F& color, const Color4F& variance);
     void setEndColor(const Color4F& color, const Color4F& variance);
     void setBlendMode(BlendMode mode) { config.blend = mode; }
@@ -109,7 +125,11 @@ public:
     void setEmitterMode(EmitterMode mode) { config.mode = mode; }
     EmitterMode getEmitterMode() const { return config.mode; }
     // Gravity emitters.
-    void setSpeed(float speed, float variance) { config.gravity.speed = speed; config.gravity.speedVar = variance; }
+    void setSpeed(float speed, float variance)
+    {
+        config.gravity.speed = speed;
+        config.gravity.speedVar = variance;
+    }
     void setGravity(const Vec2& g) { config.gravity.gravity = g; }
     const Vec2& getGravity() const { return config.gravity.gravity; }
     void setRadialAccel(float accel, float variance);
@@ -126,8 +146,7 @@ public:
     void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
                const Color3B& parentColor) override;
-    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity,
-              const Color3B& color) override;
+    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;
 
 protected:
     explicit ParticleSystem(const ParticleConfig& config, std::string textureFile);
@@ -147,8 +166,8 @@ private:
     PositionType positionType = PositionType::Parent;
     bool active = true;
     bool autoRemoveOnFinish = false;
-    double elapsed = 0;  // seconds of emission so far
-    double owed = 0;     // particles due but not yet made (fractional)
+    double elapsed = 0; // seconds of emission so far
+    double owed = 0;    // particles due but not yet made (fractional)
     uint64_t randomState = 0;
     AffineTransform parentToDesign; // the parent's transform of the frame being drawn
     std::vector<Vertex> vertices;   // reused from frame to frame

@@ -8,7 +8,7 @@ namespace engine {
 
 struct RunOptions {
     std::string title = "Orb Volley";
-    int width = 480;   // window size in pixels
+    int width = 480; // window size in pixels
     int height = 720;
     // No window: a headless surface, stepped `frames` times at the frame interval (for demos and
     // screenshots on machines without a display). 0 frames runs until the game ends.

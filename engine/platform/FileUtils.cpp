@@ -78,8 +78,7 @@ std::string FileUtils::resolveRelative(const std::string& base, const std::strin
     const fs::path joined = (baseFull.parent_path() / ref).lexically_normal();
     const fs::path fence = isInside(baseFull, assetRoot) ? fs::path(assetRoot) : baseFull.parent_path();
     if (!isInside(joined, fence)) {
-        Log::warning("files", "%s: refused reference that leaves its folder: %s", base.c_str(),
-                     reference.c_str());
+        Log::warning("files", "%s: refused reference that leaves its folder: %s", base.c_str(), reference.c_str());
         return {};
     }
     if (isInside(joined, assetRoot)) return joined.lexically_relative(assetRoot).string();

@@ -13,12 +13,21 @@ namespace engine {
 class Renderer;
 
 struct InputEvent {
-    enum class Type { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased,
-                      Quit, Background, Foreground };
+    enum class Type {
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        KeyPressed,
+        KeyReleased,
+        Quit,
+        Background,
+        Foreground
+    };
     Type type = Type::Quit;
-    int id = 0;        // touches: which finger (0 is the mouse)
-    Vec2 pixel;        // touches: window pixels, origin top-left
-    int keyCode = 0;   // keys: engine key code (KeyCode::Back is the back key)
+    int id = 0;      // touches: which finger (0 is the mouse)
+    Vec2 pixel;      // touches: window pixels, origin top-left
+    int keyCode = 0; // keys: engine key code (KeyCode::Back is the back key)
 };
 
 class Platform {
@@ -38,8 +47,7 @@ public:
 };
 
 // A desktop window (null with `error` set when there is no display).
-std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int width, int height,
-                                               std::string* error);
+std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int width, int height, std::string* error);
 // An in-memory surface drawn by SDL's software renderer.
 std::unique_ptr<Platform> createHeadlessPlatform(int width, int height, std::string* error);
 

@@ -12,10 +12,7 @@ namespace engine {
 
 namespace {
 
-SDL_BlendMode toSdl(BlendMode blend)
-{
-    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
+SDL_BlendMode toSdl(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 SDL_Color toSdl(const Color4B& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -61,9 +58,15 @@ void Renderer::drawTexture(const Texture2D& texture, const Rect& src, bool rotat
     // Texture coordinates of bottom-left, bottom-right, top-right, top-left.
     Vec2 uv[4];
     if (!rotated) {
-        uv[0] = {u0, v1}; uv[1] = {u1, v1}; uv[2] = {u1, v0}; uv[3] = {u0, v0};
+        uv[0] = {u0, v1};
+        uv[1] = {u1, v1};
+        uv[2] = {u1, v0};
+        uv[3] = {u0, v0};
     } else {
-        uv[0] = {u0, v0}; uv[1] = {u0, v1}; uv[2] = {u1, v1}; uv[3] = {u1, v0};
+        uv[0] = {u0, v0};
+        uv[1] = {u0, v1};
+        uv[2] = {u1, v1};
+        uv[3] = {u1, v0};
     }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {

@@ -16,8 +16,8 @@ class Texture2D;
 enum class BlendMode { Normal, Additive };
 
 struct Vertex {
-    Vec2 position;  // design units
-    Vec2 texCoord;  // 0..1 across the texture, origin top-left
+    Vec2 position; // design units
+    Vec2 texCoord; // 0..1 across the texture, origin top-left
     Color4B color;
 };
 
@@ -40,8 +40,8 @@ public:
     // quarter clockwise, as sprite sheets store it.
     void drawTexture(const Texture2D& texture, const Rect& source, bool rotated, const Vec2 quad[4],
                      const Color4B& color, BlendMode blend = BlendMode::Normal);
-    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
-                       const std::vector<int>& indices, BlendMode blend);
+    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                       BlendMode blend);
     void fillQuad(const Vec2 quad[4], const Color4B& color);
 
     // Clip rectangles nest: each push intersects with the current one.
@@ -65,7 +65,7 @@ private:
     float outputHeight = 0;
     std::vector<Rect> clipStack; // in pixels
     unsigned drawCalls = 0;
-    struct NativeVertices;                   // a reused buffer of SDL's vertex type
+    struct NativeVertices; // a reused buffer of SDL's vertex type
     std::unique_ptr<NativeVertices> scratch;
 };
 

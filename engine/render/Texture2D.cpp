@@ -32,16 +32,15 @@ Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, std:
 Texture2D* Texture2D::createWithRGBA(Renderer& renderer, int width, int height, const uint8_t* rgba)
 {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     Texture2D* t = fromSurface(renderer, surface, nullptr);
     SDL_FreeSurface(surface);
     return t;
 }
 
-Texture2D* Texture2D::createWithImageData(Renderer& renderer, const uint8_t* data, size_t size,
-                                          std::string* error)
+Texture2D* Texture2D::createWithImageData(Renderer& renderer, const uint8_t* data, size_t size, std::string* error)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;

@@ -19,8 +19,7 @@ public:
     // From 8-bit RGBA pixels, rows top to bottom. Autoreleased; null on failure.
     static Texture2D* createWithRGBA(Renderer& renderer, int width, int height, const uint8_t* rgba);
     // From encoded image bytes (PNG, JPG). Autoreleased; null with `error` set on failure.
-    static Texture2D* createWithImageData(Renderer& renderer, const uint8_t* data, size_t size,
-                                          std::string* error);
+    static Texture2D* createWithImageData(Renderer& renderer, const uint8_t* data, size_t size, std::string* error);
 
     int getPixelsWide() const { return width; }
     int getPixelsHigh() const { return height; }

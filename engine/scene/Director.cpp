@@ -45,8 +45,7 @@ void Director::destroyInstance()
 }
 
 Director::Director()
-    : scheduler(std::make_unique<Scheduler>()),
-      actionManager(std::make_unique<ActionManager>()),
+    : scheduler(std::make_unique<Scheduler>()), actionManager(std::make_unique<ActionManager>()),
       eventDispatcher(std::make_unique<EventDispatcher>())
 {
     ActionManager* actions = actionManager.get();
@@ -119,10 +118,7 @@ SpriteFrameCache* Director::getSpriteFrameCache()
 
 Size Director::getFrameSize() const { return view ? view->getFrameSize() : Size(480, 720); }
 
-Size Director::getDesignResolutionSize() const
-{
-    return view ? view->getDesignResolutionSize() : Size(480, 720);
-}
+Size Director::getDesignResolutionSize() const { return view ? view->getDesignResolutionSize() : Size(480, 720); }
 
 Size Director::getVisibleSize() const { return view ? view->getVisibleSize() : Size(480, 720); }
 
@@ -234,8 +230,10 @@ void Director::render()
     if (shown) shown->visit(renderer, identity, 255, white);
     if (black > 0) {
         const Rect r = getVisibleRect();
-        const Vec2 quad[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
-                              {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+        const Vec2 quad[4] = {{r.getMinX(), r.getMinY()},
+                              {r.getMaxX(), r.getMinY()},
+                              {r.getMaxX(), r.getMaxY()},
+                              {r.getMinX(), r.getMaxY()}};
         renderer.fillQuad(quad, {0, 0, 0, static_cast<uint8_t>(std::clamp(black, 0.0f, 1.0f) * 255)});
     }
 }
@@ -271,9 +269,7 @@ void Director::handleInput(const InputEvent& e)
         break;
     }
     case Type::KeyPressed:
-    case Type::KeyReleased:
-        eventDispatcher->dispatchKey(e.keyCode, e.type == Type::KeyPressed);
-        break;
+    case Type::KeyReleased: eventDispatcher->dispatchKey(e.keyCode, e.type == Type::KeyPressed); break;
     case Type::Quit: end(); break;
     case Type::Background:
     case Type::Foreground: break; // the application decides (it stops or restarts the loop)

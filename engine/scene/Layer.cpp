@@ -6,10 +6,7 @@
 
 namespace engine {
 
-Layer* Layer::create()
-{
-    return engine::create<Layer>();
-}
+Layer* Layer::create() { return engine::create<Layer>(); }
 
 bool Layer::init()
 {
@@ -39,12 +36,11 @@ bool LayerColor::initWithColor(const Color4B& c, float width, float height)
     return true;
 }
 
-void LayerColor::draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity,
-                      const Color3B& color)
+void LayerColor::draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color)
 {
     const Size& s = getContentSize();
-    const Vec2 quad[4] = {world.apply({0, 0}), world.apply({s.width, 0}),
-                          world.apply({s.width, s.height}), world.apply({0, s.height})};
+    const Vec2 quad[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
+                          world.apply({0, s.height})};
     renderer.fillQuad(quad, {color.r, color.g, color.b, opacity});
 }
 

@@ -13,7 +13,8 @@ public:
     bool init() override;
 
 protected:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     Layer() = default;
 };
 
@@ -22,11 +23,11 @@ public:
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color, float width, float height);
-    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity,
-              const Color3B& color) override;
+    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;
 
 protected:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     LayerColor() = default;
 };
 

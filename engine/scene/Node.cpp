@@ -17,10 +17,7 @@ unsigned nextOrderOfArrival = 1;
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 } // namespace
 
-Node* Node::create()
-{
-    return engine::create<Node>();
-}
+Node* Node::create() { return engine::create<Node>(); }
 
 Node::Node() = default;
 
@@ -204,22 +201,15 @@ AffineTransform Node::getNodeToWorldTransform() const
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
-{
-    return getWorldToNodeTransform().apply(worldPoint);
-}
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
-{
-    return getNodeToWorldTransform().apply(nodePoint);
-}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
 Rect Node::getBoundingBox() const
 {
     const AffineTransform t = getNodeToParentTransform();
     const Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize.width, 0}),
-                             t.apply({contentSize.width, contentSize.height}),
-                             t.apply({0, contentSize.height})};
+                             t.apply({contentSize.width, contentSize.height}), t.apply({0, contentSize.height})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec2& c : corners) {
         x0 = std::min(x0, c.x);
@@ -276,19 +266,17 @@ void Node::cleanup()
 
 void Node::scheduleUpdateWithPriority(int priority)
 {
-    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !running,
-                                                            [this](float dt) { update(dt); });
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !running, [this](float dt) { update(dt); });
 }
 
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
 
 void Node::update(float) {}
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned repeat,
-                    float delay, const std::string& key)
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
+                    const std::string& key)
 {
-    Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay,
-                                                      !running, key);
+    Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay, !running, key);
 }
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key)
@@ -301,15 +289,9 @@ void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
     schedule(callback, 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key)
-{
-    Director::getInstance()->getScheduler()->unschedule(key, this);
-}
+void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
 
-void Node::unscheduleAllCallbacks()
-{
-    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
-}
+void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 
 bool Node::isScheduled(const std::string& key) const
 {

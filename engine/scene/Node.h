@@ -131,8 +131,8 @@ public:
     virtual void update(float dt);
     // A callback every `interval` seconds (0 = every frame), `repeat` more times after the first,
     // first after `delay`. Keys name callbacks within this node.
-    void schedule(const std::function<void(float)>& callback, float interval, unsigned repeat,
-                  float delay, const std::string& key);
+    void schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
     void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
@@ -153,12 +153,11 @@ public:
     // --- drawing -------------------------------------------------------------------------------
     // Draws this node and its children: children with negative z first, then the node, then the
     // rest. `parentTransform` maps the parent's space to design space.
-    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform,
-                       uint8_t parentOpacity, const Color3B& parentColor);
+    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
+                       const Color3B& parentColor);
     // Draws the node's own content in its space. `world` maps it to design space; opacity and
     // colour are the effective (cascaded) ones.
-    virtual void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity,
-                      const Color3B& color);
+    virtual void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color);
 
     // A number assigned when children are sorted, for front-to-back touch ordering.
     unsigned getOrderOfArrival() const { return orderOfArrival; }
@@ -167,7 +166,8 @@ public:
     void sortChildrenIfNeeded();
 
 protected:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     Node();
     ~Node() override;
 

@@ -5,10 +5,7 @@
 
 namespace engine {
 
-Scene* Scene::create()
-{
-    return engine::create<Scene>();
-}
+Scene* Scene::create() { return engine::create<Scene>(); }
 
 bool Scene::init()
 {

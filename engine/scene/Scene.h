@@ -12,7 +12,8 @@ public:
     bool init() override;
 
 protected:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     Scene() = default;
 };
 

@@ -78,8 +78,8 @@ void Scheduler::unscheduleUpdate(Target target)
     if (!updating) collectGarbage();
 }
 
-void Scheduler::schedule(Callback callback, Target target, float interval, unsigned repeat,
-                         float delay, bool paused, const std::string& key)
+void Scheduler::schedule(Callback callback, Target target, float interval, unsigned repeat, float delay, bool paused,
+                         const std::string& key)
 {
     unschedule(key, target);
     auto entry = std::make_unique<Entry>();
@@ -116,9 +116,8 @@ void Scheduler::unscheduleAllForTarget(Target target)
 
 bool Scheduler::isScheduled(const std::string& key, Target target) const
 {
-    return std::any_of(timers.begin(), timers.end(), [&](const auto& e) {
-        return e->target == target && e->key == key && !e->removed;
-    });
+    return std::any_of(timers.begin(), timers.end(),
+                       [&](const auto& e) { return e->target == target && e->key == key && !e->removed; });
 }
 
 void Scheduler::pauseTarget(Target target) { stateFor(target).paused = true; }

@@ -36,8 +36,8 @@ public:
     // A timer: fires after `delay` seconds, then every `interval` seconds (0 = every frame),
     // `repeat` more times (REPEAT_FOREVER for ever). The callback receives the time since the
     // previous firing. A key identifies the timer within its target; reusing it replaces it.
-    void schedule(Callback callback, Target target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(Callback callback, Target target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
     // Fires once, `delay` seconds from now (in the first frame whose accumulated time reaches it).
     void scheduleOnce(Callback callback, Target target, float delay, const std::string& key);
     void unschedule(const std::string& key, Target target);

@@ -14,10 +14,7 @@ namespace engine {
 Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
-Sprite* Sprite::create()
-{
-    return engine::create<Sprite>();
-}
+Sprite* Sprite::create() { return engine::create<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& path)
 {
@@ -104,8 +101,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t opac
         bottom = original.height - bottom;
         top = original.height - top;
     }
-    const Vec2 quad[4] = {world.apply({left, bottom}), world.apply({right, bottom}),
-                          world.apply({right, top}), world.apply({left, top})};
+    const Vec2 quad[4] = {world.apply({left, bottom}), world.apply({right, bottom}), world.apply({right, top}),
+                          world.apply({left, top})};
     renderer.drawTexture(*frame->getTexture(), frame->getRegionInTexture(), frame->isRotated(), quad,
                          {color.r, color.g, color.b, opacity}, blend);
 }

@@ -41,11 +41,11 @@ public:
     void setBlendMode(BlendMode mode) { blend = mode; }
     BlendMode getBlendMode() const { return blend; }
 
-    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity,
-              const Color3B& color) override;
+    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;
 
 protected:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     Sprite();
     ~Sprite() override;
 

@@ -33,8 +33,8 @@ std::optional<Rect> rectOf(const ValueMap& m, const char* key)
 SpriteFrame* frameFromEntry(Texture2D* texture, const ValueMap& e, int format)
 {
     if (format == 0) {
-        const Rect rect(valueForKey(e, "x").asFloat(), valueForKey(e, "y").asFloat(),
-                        valueForKey(e, "width").asFloat(), valueForKey(e, "height").asFloat());
+        const Rect rect(valueForKey(e, "x").asFloat(), valueForKey(e, "y").asFloat(), valueForKey(e, "width").asFloat(),
+                        valueForKey(e, "height").asFloat());
         const Vec2 offset(valueForKey(e, "offsetX").asFloat(), valueForKey(e, "offsetY").asFloat());
         Size original(std::abs(valueForKey(e, "originalWidth").asFloat()),
                       std::abs(valueForKey(e, "originalHeight").asFloat()));
@@ -46,15 +46,15 @@ SpriteFrame* frameFromEntry(Texture2D* texture, const ValueMap& e, int format)
         if (!rect) return nullptr;
         Size original = sizeOf(e, "spriteSourceSize");
         if (original.width <= 0) original = rect->size;
-        return SpriteFrame::create(texture, *rect, valueForKey(e, "textureRotated").asBool(),
-                                   vec2Of(e, "spriteOffset"), original);
+        return SpriteFrame::create(texture, *rect, valueForKey(e, "textureRotated").asBool(), vec2Of(e, "spriteOffset"),
+                                   original);
     }
     auto rect = rectOf(e, "frame");
     if (!rect) return nullptr;
     Size original = sizeOf(e, "sourceSize");
     if (original.width <= 0) original = rect->size;
-    return SpriteFrame::create(texture, *rect, format == 2 && valueForKey(e, "rotated").asBool(),
-                               vec2Of(e, "offset"), original);
+    return SpriteFrame::create(texture, *rect, format == 2 && valueForKey(e, "rotated").asBool(), vec2Of(e, "offset"),
+                               original);
 }
 
 } // namespace

@@ -111,8 +111,7 @@ Value columnValue(sqlite3_stmt* statement, int column)
 
 bool bindText(sqlite3_stmt* statement, int index, const std::string& text)
 {
-    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
-           SQLITE_OK;
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
 }
 
 // "<path>.corrupt", or "<path>.corrupt-N" with the first N whose name (and companions) are free.
@@ -370,12 +369,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path, std:
         // The old file keeps every byte under its new name; the player can still rescue it.
         const std::string dest = asideName(path);
         std::string moveError;
-        if (!moveAside(path, dest, &moveError))
-            return failure("not usable (" + reason + ") and " + moveError);
+        if (!moveAside(path, dest, &moveError)) return failure("not usable (" + reason + ") and " + moveError);
         std::string freshReason;
         if (impl->openChecked(&freshReason) != OpenFault::None)
-            return failure("not usable (" + reason + "), moved it to " + dest + ", but a fresh store fails too: " +
-                           freshReason);
+            return failure("not usable (" + reason + "), moved it to " + dest +
+                           ", but a fresh store fails too: " + freshReason);
         out = "save store " + path + " is not usable (" + reason + "); moved it to " + dest +
               " and started a fresh one";
         Log::warning(kTag, "%s", out.c_str());

@@ -13,8 +13,8 @@ namespace engine {
 Label::Label() = default;
 Label::~Label() = default;
 
-Label* Label::createWithBMFont(const std::string& fontFile, const std::string& str, TextAlignment a,
-                               float width, const Vec2& offset)
+Label* Label::createWithBMFont(const std::string& fontFile, const std::string& str, TextAlignment a, float width,
+                               const Vec2& offset)
 {
     auto* label = new Label();
     label->autorelease();
@@ -81,8 +81,7 @@ void Label::relayout()
     if (isCharMap) {
         if (strip.cellWidth > 0 && strip.cellHeight > 0 && strip.textureSize.width > 0)
             layout = TextLayout::layoutCharMap(strip, text, alignment);
-        else
-            layout = {};
+        else layout = {};
     } else {
         layout = font ? TextLayout::layoutBMFont(*font, text, maxLineWidth, alignment) : TextLayoutResult{};
     }
@@ -95,8 +94,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t opaci
     const float height = getContentSize().height;
     const Color4B tint{color.r, color.g, color.b, opacity};
     for (const GlyphQuad& g : layout.glyphs) {
-        if (g.page < 0 || static_cast<size_t>(g.page) >= pages.size() || !pages[static_cast<size_t>(g.page)])
-            continue;
+        if (g.page < 0 || static_cast<size_t>(g.page) >= pages.size() || !pages[static_cast<size_t>(g.page)]) continue;
         const float w = g.sourceRect.size.width, h = g.sourceRect.size.height;
         const float left = g.position.x + imageOffset.x;
         const float top = height - g.position.y + imageOffset.y;

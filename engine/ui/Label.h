@@ -23,8 +23,7 @@ public:
                                    TextAlignment alignment = TextAlignment::Left, float maxLineWidth = 0,
                                    const Vec2& imageOffset = {});
     // `startChar` is the character the strip's first cell shows.
-    static Label* createWithCharMap(const std::string& imageFile, int cellWidth, int cellHeight,
-                                    int startChar);
+    static Label* createWithCharMap(const std::string& imageFile, int cellWidth, int cellHeight, int startChar);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text; }
@@ -36,8 +35,7 @@ public:
     // The line height in design units (0 for a label without a font).
     float getLineHeight() const;
 
-    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity,
-              const Color3B& color) override;
+    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;
 
 protected:
     Label();

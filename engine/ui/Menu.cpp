@@ -9,10 +9,7 @@
 
 namespace engine {
 
-Menu* Menu::create(std::initializer_list<MenuItem*> items)
-{
-    return createWithArray(std::vector<MenuItem*>(items));
-}
+Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items)
 {

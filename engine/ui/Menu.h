@@ -36,7 +36,8 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     Menu() = default;
     MenuItem* itemForTouch(Touch* touch) const;
 

@@ -62,7 +62,7 @@ private:
     void replaceSprite(Sprite*& slot, const std::string& path, int z);
     void updateImages();
 
-    Sprite* normal = nullptr;   // children of the item
+    Sprite* normal = nullptr; // children of the item
     Sprite* pressed = nullptr;
     Sprite* disabled = nullptr;
     std::string normalPath, pressedPath;

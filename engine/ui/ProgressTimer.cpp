@@ -41,10 +41,22 @@ Rect ProgressTimer::getVisibleFraction() const
     const Vec2 half{((1 - barChangeRate.x) + alpha * barChangeRate.x) / 2,
                     ((1 - barChangeRate.y) + alpha * barChangeRate.y) / 2};
     Vec2 lo = midpoint - half, hi = midpoint + half;
-    if (lo.x < 0) { hi.x -= lo.x; lo.x = 0; }
-    if (hi.x > 1) { lo.x -= hi.x - 1; hi.x = 1; }
-    if (lo.y < 0) { hi.y -= lo.y; lo.y = 0; }
-    if (hi.y > 1) { lo.y -= hi.y - 1; hi.y = 1; }
+    if (lo.x < 0) {
+        hi.x -= lo.x;
+        lo.x = 0;
+    }
+    if (hi.x > 1) {
+        lo.x -= hi.x - 1;
+        hi.x = 1;
+    }
+    if (lo.y < 0) {
+        hi.y -= lo.y;
+        lo.y = 0;
+    }
+    if (hi.y > 1) {
+        lo.y -= hi.y - 1;
+        hi.y = 1;
+    }
     return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
 }
 

@@ -28,8 +28,7 @@ public:
     // The shown part of the picture, in 0..1 coordinates of the sprite (y up).
     Rect getVisibleFraction() const;
 
-    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity,
-              const Color3B& color) override;
+    void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;
 
 private:
     ProgressTimer();

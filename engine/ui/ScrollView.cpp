@@ -276,10 +276,7 @@ bool ScrollView::isPointInView(const Vec2& worldPoint) const
     return true;
 }
 
-bool ScrollView::isTracking(const Touch* touch) const
-{
-    return tracking && touch && touch->getId() == trackedId;
-}
+bool ScrollView::isTracking(const Touch* touch) const { return tracking && touch && touch->getId() == trackedId; }
 
 bool ScrollView::onTouchBegan(Touch* touch)
 {

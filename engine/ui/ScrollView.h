@@ -119,7 +119,8 @@ public:
                const Color3B& parentColor) override;
 
 protected:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     ScrollView() = default;
     ~ScrollView() override;
 
@@ -141,8 +142,8 @@ protected:
 
 private:
     struct Sample {
-        double time;   // seconds on the view's clock
-        Vec2 offset;   // unresisted finger offset
+        double time; // seconds on the view's clock
+        Vec2 offset; // unresisted finger offset
     };
 
     void applyOffset(const Vec2& offset);

@@ -44,8 +44,7 @@ ssize_t TableView::indexFromOffset(const Vec2& p) const
 {
     if (cellCount <= 0) return TableViewCell::INVALID_INDEX;
     float along = p.x;
-    if (isVerticalLayout())
-        along = fillOrder == VerticalFillOrder::TopDown ? getContentSize().height - p.y : p.y;
+    if (isVerticalLayout()) along = fillOrder == VerticalFillOrder::TopDown ? getContentSize().height - p.y : p.y;
     if (along < 0 || along > cellPositions.back()) return TableViewCell::INVALID_INDEX;
     const auto it = std::upper_bound(cellPositions.begin(), cellPositions.end(), along);
     const auto idx = static_cast<ssize_t>(it - cellPositions.begin()) - 1;
@@ -90,8 +89,7 @@ void TableView::reloadData()
     } else {
         target = offset;
         // Top-down rows are counted from the content's top: keep it where it was.
-        if (isVerticalLayout() && fillOrder == VerticalFillOrder::TopDown)
-            target.y = offset.y + oldHeight - total;
+        if (isVerticalLayout() && fillOrder == VerticalFillOrder::TopDown) target.y = offset.y + oldHeight - total;
         target = clamped(target);
     }
     setContentOffset(target);

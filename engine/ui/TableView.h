@@ -7,9 +7,10 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableViewCell.h"
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <map>
-#include <sys/types.h>
 #include <vector>
 
 namespace engine {
@@ -93,7 +94,8 @@ public:
     ssize_t indexFromOffset(const Vec2& containerPoint) const;
 
 protected:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     TableView() = default;
 
     bool onTouchBegan(Touch* touch) override;

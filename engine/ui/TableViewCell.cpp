@@ -3,9 +3,6 @@
 
 namespace engine {
 
-TableViewCell* TableViewCell::create()
-{
-    return engine::create<TableViewCell>();
-}
+TableViewCell* TableViewCell::create() { return engine::create<TableViewCell>(); }
 
 } // namespace engine

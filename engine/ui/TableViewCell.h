@@ -22,7 +22,8 @@ public:
     virtual void reset() { idx = INVALID_INDEX; }
 
 protected:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     TableViewCell() = default;
 
 private:

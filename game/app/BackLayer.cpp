@@ -6,10 +6,7 @@
 
 using namespace engine;
 
-BackLayer* BackLayer::create()
-{
-    return engine::create<BackLayer>();
-}
+BackLayer* BackLayer::create() { return engine::create<BackLayer>(); }
 
 bool BackLayer::init()
 {

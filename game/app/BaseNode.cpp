@@ -45,8 +45,7 @@ void BaseNode::moveUpdate(float dt)
         velocityX += accelerationX * dt;
         velocityY += accelerationY * dt;
     }
-    if (velocityX != 0 || velocityY != 0)
-        setPosition(getPositionX() + velocityX * dt, getPositionY() + velocityY * dt);
+    if (velocityX != 0 || velocityY != 0) setPosition(getPositionX() + velocityX * dt, getPositionY() + velocityY * dt);
 
     if (status == 2 && getPositionY() < popLineY) {
         velocityY = 0;
@@ -54,7 +53,8 @@ void BaseNode::moveUpdate(float dt)
         Node* parent = getParent();
         if (parent) {
             Texture2D* texture = Director::getInstance()->getTextureCache()->addImage("particle/air.png");
-            ParticleSystem* puff = ParticleSystem::create(ParticleManager::getInstance()->GetPlistData("particle/air.plist"));
+            ParticleSystem* puff = ParticleSystem::create(
+                ParticleManager::getInstance()->GetPlistData("particle/air.plist"));
             if (puff) {
                 if (texture) {
                     const Size s = texture->getContentSize();

@@ -31,13 +31,13 @@ public:
 protected:
     BaseNode();
 
-    int winWidth = 0;        // window width in design units, truncated
-    int winHeight = 0;       // window height in design units, truncated
-    float winScaleX = 1;     // winWidth / 480
-    float winScaleY = 1;     // winHeight / 720
+    int winWidth = 0;                           // window width in design units, truncated
+    int winHeight = 0;                          // window height in design units, truncated
+    float winScaleX = 1;                        // winWidth / 480
+    float winScaleY = 1;                        // winHeight / 720
     float velocityX = 0, velocityY = 0;         // units per second
     float accelerationX = 0, accelerationY = 0; // units per second squared
     int status = 1;
-    float ceilingLineY = 0;  // the board's ceiling: visible top - int(62 * winScaleY)
-    float popLineY = 0;      // a thrown-off node bursts below this y
+    float ceilingLineY = 0; // the board's ceiling: visible top - int(62 * winScaleY)
+    float popLineY = 0;     // a thrown-off node bursts below this y
 };

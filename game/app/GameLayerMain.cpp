@@ -5,10 +5,7 @@
 
 using namespace engine;
 
-GameLayerMain* GameLayerMain::create()
-{
-    return engine::create<GameLayerMain>();
-}
+GameLayerMain* GameLayerMain::create() { return engine::create<GameLayerMain>(); }
 
 bool GameLayerMain::init()
 {

@@ -11,6 +11,7 @@ public:
     bool init() override;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     GameLayerMain() = default;
 };

@@ -9,12 +9,8 @@
 #include "widgets/ParticleManager.h"
 
 const char* const GameMain::kParticleTemplates[7] = {
-    "particle/air.plist",
-    "particle/bomb_burning.plist",
-    "particle/bombExplosion.plist",
-    "particle/burst.plist",
-    "particle/fireExplosion.plist",
-    "particle/keyExplosion.plist",
+    "particle/air.plist",   "particle/bomb_burning.plist",  "particle/bombExplosion.plist",
+    "particle/burst.plist", "particle/fireExplosion.plist", "particle/keyExplosion.plist",
     "particle/stars.plist",
 };
 
@@ -29,8 +25,7 @@ void GameMain::appStart()
     LanguageData::createInstance();
 
     ParticleManager* particles = ParticleManager::getInstance();
-    for (const char* path : kParticleTemplates)
-        particles->AddPlistData(path);
+    for (const char* path : kParticleTemplates) particles->AddPlistData(path);
 }
 
 void GameMain::appEnd()

@@ -17,10 +17,7 @@ Scene* LoadingScene::scene()
     return scene;
 }
 
-LoadingScene* LoadingScene::create()
-{
-    return engine::create<LoadingScene>();
-}
+LoadingScene* LoadingScene::create() { return engine::create<LoadingScene>(); }
 
 // Uses no singleton: they do not exist until appStart has run.
 bool LoadingScene::init()

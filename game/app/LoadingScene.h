@@ -22,6 +22,7 @@ public:
     static constexpr float MOVE_ON_DELAY = 2.0f;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     LoadingScene() = default;
 };

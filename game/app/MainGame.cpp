@@ -24,10 +24,7 @@ Scene* MainGame::createScene()
     return scene;
 }
 
-MainGame* MainGame::create()
-{
-    return engine::create<MainGame>();
-}
+MainGame* MainGame::create() { return engine::create<MainGame>(); }
 
 bool MainGame::init()
 {
@@ -96,7 +93,8 @@ void MainGame::onKeyReleased(int keyCode)
         return;
     }
     if (!LanguageData::getInstance()->isPausePopupOpen()) {
-        if (auto* menu = dynamic_cast<BubbleLayerPlayMenu*>(boardLayer->getChildByTag(BubbleList::TAG_PLAY_MENU))) menu->addPause();
+        if (auto* menu = dynamic_cast<BubbleLayerPlayMenu*>(boardLayer->getChildByTag(BubbleList::TAG_PLAY_MENU)))
+            menu->addPause();
         return;
     }
     if (boardLayer->getChildByTag(BubbleList::TAG_PAUSE_POPUP))

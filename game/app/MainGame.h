@@ -29,7 +29,8 @@ public:
     static constexpr int TAG_BOARD = 3;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     MainGame() = default;
     BubbleList* boardLayer = nullptr; // the one board, our child
     bool touchFree = true;            // no touch is being tracked

@@ -49,8 +49,8 @@ void SceneManage::startScene() { Director::getInstance()->replaceScene(sceneWith
 
 void SceneManage::toStartScene()
 {
-    Director::getInstance()->replaceSceneWithFade(
-        sceneWith(MainLayer::create(), 2, TAG_MAIN_MENU_RETURN), FADE_SECONDS);
+    Director::getInstance()->replaceSceneWithFade(sceneWith(MainLayer::create(), 2, TAG_MAIN_MENU_RETURN),
+                                                  FADE_SECONDS);
 }
 
 void SceneManage::gotoSelectScene()

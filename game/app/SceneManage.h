@@ -10,7 +10,7 @@ public:
     static SceneManage* getInstance();
     static void deleteInstance();
 
-    void init() { }
+    void init() {}
 
     // The main menu at once (leaving the loading screen).
     void startScene();

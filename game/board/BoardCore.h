@@ -63,25 +63,25 @@ namespace boardrules {
 
 // What touching a bubble does to the shot that touched it, in the order the rules are tried.
 enum class ContactRule {
-    Key,     // the key is freed, the shot is used up
-    Blast,   // a bomb or fire blast (the shot or the bubble is one)
-    Steel,   // the steel ball's own rule
-    Laser,   // the laser fires
-    Pop,     // the bubble pops and the shot flies on
-    Land     // the shot settles next to the bubble
+    Key,   // the key is freed, the shot is used up
+    Blast, // a bomb or fire blast (the shot or the bubble is one)
+    Steel, // the steel ball's own rule
+    Laser, // the laser fires
+    Pop,   // the bubble pops and the shot flies on
+    Land   // the shot settles next to the bubble
 };
 ContactRule contactRule(int shotKind, int touchedKind);
 
 // One row of the kind table.
 struct KindRule {
-    int coins = 0;                          // coins given when caught, touched or dropped
-    MotionFlag motion = MotionFlag::None;   // MoveUp or MoveDown for the moving walls
-    bool blastProof = false;                // a bomb or fire blast leaves it standing
-    bool stopsBeam = false;                 // ends a laser's scan of the laser's own row
-    bool popsWhenTouched = false;           // a shot touching it pops it and flies on
-    bool leavesAtOnce = false;              // touched or dropped, it leaves without a fade
-    bool comboEveryPop = false;             // its pop counts for the combo even twice in a shot
-    bool comboOncePop = false;              // its pop counts for the combo once a shot
+    int coins = 0;                        // coins given when caught, touched or dropped
+    MotionFlag motion = MotionFlag::None; // MoveUp or MoveDown for the moving walls
+    bool blastProof = false;              // a bomb or fire blast leaves it standing
+    bool stopsBeam = false;               // ends a laser's scan of the laser's own row
+    bool popsWhenTouched = false;         // a shot touching it pops it and flies on
+    bool leavesAtOnce = false;            // touched or dropped, it leaves without a fade
+    bool comboEveryPop = false;           // its pop counts for the combo even twice in a shot
+    bool comboOncePop = false;            // its pop counts for the combo once a shot
 };
 const KindRule& kindRule(int kind);
 
@@ -219,7 +219,8 @@ std::vector<Cell> colourGroup(const B& b, int row, int col)
             for (const Cell& k : neighbourCells(row, col)) {
                 if (!detail::held(b, k)) continue;
                 const int nk = b.kindAt(k.row, k.col);
-                if (nk == KIND_RAINBOW || (!marks.has(k) && nk == colour)) detail::collectColour(b, marks, k, colour, part, true);
+                if (nk == KIND_RAINBOW || (!marks.has(k) && nk == colour))
+                    detail::collectColour(b, marks, k, colour, part, true);
             }
             if (part.size() >= 2) {
                 // A neighbouring rainbow can join the part of every colour; it bursts once.
@@ -259,8 +260,10 @@ std::vector<Cell> hangingCells(const B& b, const std::vector<Cell>& removed)
 
 // --- Removals -------------------------------------------------------------------------------------
 
-template <class B> void blast(B& b, Cell origin, bool fire);
-template <class B> void sweep(B& b, Cell laser);
+template <class B>
+void blast(B& b, Cell origin, bool fire);
+template <class B>
+void sweep(B& b, Cell laser);
 
 // What a bubble does when a blast or a beam catches it: coins, a moving wall's push, the key.
 template <class B>
@@ -278,7 +281,8 @@ void caughtEffects(B& b, Cell k)
 }
 
 // A bubble leaves the board at once (a pop, or a coin or wall that falls) and what hung on it falls.
-template <class B> std::vector<Cell> fall(B& b, const std::vector<Cell>& removed, Cell at);
+template <class B>
+std::vector<Cell> fall(B& b, const std::vector<Cell>& removed, Cell at);
 
 template <class B>
 void popNow(B& b, Cell k)
@@ -523,8 +527,8 @@ struct Touch {
 // `hitAt`, at the point `point`: the rule of the touched kind. `highZone`: the shot is in the top
 // stretch of the screen, where a steel ball touches without effect.
 template <class CellAt>
-Touch touchOutcome(const CellAt& cellAt, int gridRows, Cell hit, int touchedKind, engine::Vec2 hitAt, engine::Vec2 point,
-                   int shotKind, float shotX, bool highZone)
+Touch touchOutcome(const CellAt& cellAt, int gridRows, Cell hit, int touchedKind, engine::Vec2 hitAt,
+                   engine::Vec2 point, int shotKind, float shotX, bool highZone)
 {
     Touch t;
     t.cell = t.touched = hit;

@@ -24,7 +24,10 @@ Metrics makeMetrics(float scaleX, float scaleY, float visibleTop)
     return m;
 }
 
-float anchorX(float size, int row, int col) { return size * static_cast<float>(col) + size / 2 * static_cast<float>(row % 2); }
+float anchorX(float size, int row, int col)
+{
+    return size * static_cast<float>(col) + size / 2 * static_cast<float>(row % 2);
+}
 
 float anchorY(float size, float scaleY, int row) { return (size - 6 * scaleY) * static_cast<float>(row); }
 
@@ -190,7 +193,10 @@ void setLocalTimeSource(std::function<std::tm()> source) { timeSource() = std::m
 
 // --- The board's frame -------------------------------------------------------------------------
 
-engine::Vec2 launcherPosition(float visibleCentreX, float visibleBottom) { return {visibleCentreX, visibleBottom + 146 - 20}; }
+engine::Vec2 launcherPosition(float visibleCentreX, float visibleBottom)
+{
+    return {visibleCentreX, visibleBottom + 146 - 20};
+}
 
 DangerLine dangerLine(const Metrics& m, int mapRowCount, float visibleBottom)
 {

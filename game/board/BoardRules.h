@@ -55,12 +55,12 @@ float collisionTest(float x, float y, float bx, float by, float tolerance, float
 float landingAngle(engine::Vec2 bubble, engine::Vec2 contact);
 // Which row of the landing table an angle falls in.
 enum class LandingBand {
-    BounceLeft,   // 90 to 120: bounce, shot x := bubble x - 23.5
-    BounceRight,  // 60 to 90: bounce, shot x := bubble x + 23.5
-    Right,        // -20 to 60
-    LowerRight,   // -90 to -20
-    LowerLeft,    // -160 to -90
-    Left          // above 120 or below -160
+    BounceLeft,  // 90 to 120: bounce, shot x := bubble x - 23.5
+    BounceRight, // 60 to 90: bounce, shot x := bubble x + 23.5
+    Right,       // -20 to 60
+    LowerRight,  // -90 to -20
+    LowerLeft,   // -160 to -90
+    Left         // above 120 or below -160
 };
 LandingBand landingBand(float angle);
 
@@ -128,7 +128,7 @@ engine::Vec2 aimPoint(engine::Vec2 launcher, float angle, float reach);
 struct CellView {
     bool occupied = false; // the grid entry holds a bubble, bursting or not
     bool bursting = false;
-    float x = 0, y = 0;    // the bubble's position on the board
+    float x = 0, y = 0; // the bubble's position on the board
     int kind = -1;
 };
 
@@ -182,7 +182,8 @@ struct Landing {
     int row = -1, col = -1;
 };
 template <class CellAt>
-Landing landingCell(const CellAt& cellAt, int gridRows, int row, int col, engine::Vec2 hit, engine::Vec2 contact, float shotX)
+Landing landingCell(const CellAt& cellAt, int gridRows, int row, int col, engine::Vec2 hit, engine::Vec2 contact,
+                    float shotX)
 {
     const int r = row, c = col;
     const bool odd = r % 2 == 1;
@@ -207,20 +208,46 @@ Landing landingCell(const CellAt& cellAt, int gridRows, int row, int col, engine
     case LandingBand::BounceLeft: out.kind = Landing::Kind::BounceLeft; return out;
     case LandingBand::BounceRight: out.kind = Landing::Kind::BounceRight; return out;
     case LandingBand::Right:
-        if (freeCell(r, c + 1)) { tr = r; tc = c + 1; } else { tr = r + 1; tc = lr; }
+        if (freeCell(r, c + 1)) {
+            tr = r;
+            tc = c + 1;
+        } else {
+            tr = r + 1;
+            tc = lr;
+        }
         break;
     case LandingBand::LowerRight:
-        if (freeCell(r + 1, lr)) { tr = r + 1; tc = lr; }
-        else if (shotX < bubbleX(r + 1, lr)) { tr = r + 1; tc = ll; }
-        else { tr = r; tc = c + 1 > 8 ? 8 : c + 1; }
+        if (freeCell(r + 1, lr)) {
+            tr = r + 1;
+            tc = lr;
+        } else if (shotX < bubbleX(r + 1, lr)) {
+            tr = r + 1;
+            tc = ll;
+        } else {
+            tr = r;
+            tc = c + 1 > 8 ? 8 : c + 1;
+        }
         break;
     case LandingBand::LowerLeft:
-        if (freeCell(r + 1, ll)) { tr = r + 1; tc = ll; }
-        else if (shotX > bubbleX(r + 1, ll)) { tr = r + 1; tc = lr; }
-        else { tr = r; tc = c - 1; }
+        if (freeCell(r + 1, ll)) {
+            tr = r + 1;
+            tc = ll;
+        } else if (shotX > bubbleX(r + 1, ll)) {
+            tr = r + 1;
+            tc = lr;
+        } else {
+            tr = r;
+            tc = c - 1;
+        }
         break;
     case LandingBand::Left:
-        if (freeCell(r, c - 1)) { tr = r; tc = c - 1; } else { tr = r + 1; tc = ll; }
+        if (freeCell(r, c - 1)) {
+            tr = r;
+            tc = c - 1;
+        } else {
+            tr = r + 1;
+            tc = ll;
+        }
         break;
     }
     if (!inside(tr, tc)) return out;

@@ -131,18 +131,18 @@ private:
     void startRemoval(int score);
     BubbleVector bubblesIn(const std::vector<boardrules::Cell>& cells) const;
 
-    float anchorX = 0;  // offset of the cell inside the grid, design units
-    float anchorY = 0;  // offset of the cell below row 0, design units
+    float anchorX = 0; // offset of the cell inside the grid, design units
+    float anchorY = 0; // offset of the cell below row 0, design units
     int row = 0;
     int col = 0;
     bool isActionRunning = false; // sliding into its cell after a landing
     int type = 0;
-    Bubble** links = nullptr;     // 6 neighbours, owned array; the neighbours themselves are not owned
-    bool onBurst = false;         // bursting or falling: every search treats it as absent
+    Bubble** links = nullptr; // 6 neighbours, owned array; the neighbours themselves are not owned
+    bool onBurst = false;     // bursting or falling: every search treats it as absent
     int marks = 0;
     int relation = 0;
-    BubbleList* board = nullptr;  // the owning board (our parent)
-    engine::Vec2 initVector;      // direction of the shot that became this bubble
+    BubbleList* board = nullptr; // the owning board (our parent)
+    engine::Vec2 initVector;     // direction of the shot that became this bubble
     int firstColour = -1, secondColour = -1;
 
     friend class DoubleColorful;

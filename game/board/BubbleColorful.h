@@ -26,7 +26,8 @@ public:
     static engine::Sprite* addPicture(Bubble* bubble, const std::string& path);
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     BubbleColorful() = default;
     engine::Sprite* picture = nullptr; // child, may be null
 };

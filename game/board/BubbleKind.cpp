@@ -9,35 +9,36 @@ struct NamedColour {
     const char* name;
     int code;
 };
-constexpr NamedColour kPairOrder[7] = {{"Blue", KIND_BLUE},     {"Cyan", KIND_CYAN},  {"Green", KIND_GREEN},
+constexpr NamedColour kPairOrder[7] = {{"Blue", KIND_BLUE},     {"Cyan", KIND_CYAN},     {"Green", KIND_GREEN},
                                        {"Orange", KIND_ORANGE}, {"Purple", KIND_PURPLE}, {"Red", KIND_RED},
                                        {"Yellow", KIND_YELLOW}};
 
 const char* const kGridPictures[KIND_COUNT] = {
-    "Bubble/Bubble_Red.png",          "Bubble/Bubble_Blue.png",          "Bubble/Bubble_Yellow.png",
-    "Bubble/Bubble_Green.png",        "Bubble/Bubble_Purple.png",        "Bubble/Bubble_Cyan.png",
-    "Bubble/Bubble_Orange.png",       "Bubble/Bubble_Mystery.png",       "",
-    "Prop/Bubble_Rainbow.png",        "Prop/Bubble_Bomb.png",            "Prop/Bubble_Steel.png",
-    "Bubble/Bubble_Laser_L.png",      "Bubble/Bubble_Laser_R.png",       "Bubble/Wall_Wood.png",
-    "Bubble/Bubble_Shadow.png",       "Bubble/Wall_Stone.png",           "Bubble/Bubble_Coin.png",
-    "Bubble/Bubble_Box.png",          "Bubble/Wall_Rise.png",            "Bubble/Wall_Fall.png",
-    "Bubble/Wall_Death.png",          "Bubble/Wall_Iron.png",            "Bubble/Wall_Diamond.png",
-    "Bubble/Bubble_Split_Blue.png",   "Bubble/Bubble_Split_Cyan.png",    "Bubble/Bubble_Split_Green.png",
-    "Bubble/Bubble_Split_Orange.png", "Bubble/Bubble_Split_Purple.png",  "Bubble/Bubble_Split_Red.png",
-    "Bubble/Bubble_Split_Yellow.png", "Bubble/Bubble_Dye_Blue.png",      "Bubble/Bubble_Dye_Cyan.png",
-    "Bubble/Bubble_Dye_Green.png",    "Bubble/Bubble_Dye_Orange.png",    "Bubble/Bubble_Dye_Purple.png",
-    "Bubble/Bubble_Dye_Red.png",      "Bubble/Bubble_Dye_Yellow.png",    "Prop/Bubble_Fire.png",
+    "Bubble/Bubble_Red.png",          "Bubble/Bubble_Blue.png",         "Bubble/Bubble_Yellow.png",
+    "Bubble/Bubble_Green.png",        "Bubble/Bubble_Purple.png",       "Bubble/Bubble_Cyan.png",
+    "Bubble/Bubble_Orange.png",       "Bubble/Bubble_Mystery.png",      "",
+    "Prop/Bubble_Rainbow.png",        "Prop/Bubble_Bomb.png",           "Prop/Bubble_Steel.png",
+    "Bubble/Bubble_Laser_L.png",      "Bubble/Bubble_Laser_R.png",      "Bubble/Wall_Wood.png",
+    "Bubble/Bubble_Shadow.png",       "Bubble/Wall_Stone.png",          "Bubble/Bubble_Coin.png",
+    "Bubble/Bubble_Box.png",          "Bubble/Wall_Rise.png",           "Bubble/Wall_Fall.png",
+    "Bubble/Wall_Death.png",          "Bubble/Wall_Iron.png",           "Bubble/Wall_Diamond.png",
+    "Bubble/Bubble_Split_Blue.png",   "Bubble/Bubble_Split_Cyan.png",   "Bubble/Bubble_Split_Green.png",
+    "Bubble/Bubble_Split_Orange.png", "Bubble/Bubble_Split_Purple.png", "Bubble/Bubble_Split_Red.png",
+    "Bubble/Bubble_Split_Yellow.png", "Bubble/Bubble_Dye_Blue.png",     "Bubble/Bubble_Dye_Cyan.png",
+    "Bubble/Bubble_Dye_Green.png",    "Bubble/Bubble_Dye_Orange.png",   "Bubble/Bubble_Dye_Purple.png",
+    "Bubble/Bubble_Dye_Red.png",      "Bubble/Bubble_Dye_Yellow.png",   "Prop/Bubble_Fire.png",
     "Bubble/Bubble_Key.png",
 };
 
 const char* const kKindNames[KIND_COUNT] = {
-    "KIND_RED", "KIND_BLUE", "KIND_YELLOW", "KIND_GREEN", "KIND_PURPLE", "KIND_CYAN", "KIND_ORANGE",
-    "KIND_MYSTERY", "KIND_TWO_COLOUR", "KIND_RAINBOW", "KIND_BOMB", "KIND_STEEL", "KIND_LASER_LEFT",
-    "KIND_LASER_RIGHT", "KIND_WALL_WOOD", "KIND_SHADOW", "KIND_WALL_STONE", "KIND_COIN", "KIND_BOX",
-    "KIND_WALL_RISE", "KIND_WALL_FALL", "KIND_WALL_DEATH", "KIND_WALL_IRON", "KIND_WALL_DIAMOND",
-    "KIND_SPLIT_BLUE", "KIND_SPLIT_CYAN", "KIND_SPLIT_GREEN", "KIND_SPLIT_ORANGE", "KIND_SPLIT_PURPLE",
-    "KIND_SPLIT_RED", "KIND_SPLIT_YELLOW", "KIND_DYE_BLUE", "KIND_DYE_CYAN", "KIND_DYE_GREEN",
-    "KIND_DYE_ORANGE", "KIND_DYE_PURPLE", "KIND_DYE_RED", "KIND_DYE_YELLOW", "KIND_FIRE", "KIND_KEY",
+    "KIND_RED",          "KIND_BLUE",        "KIND_YELLOW",       "KIND_GREEN",        "KIND_PURPLE",
+    "KIND_CYAN",         "KIND_ORANGE",      "KIND_MYSTERY",      "KIND_TWO_COLOUR",   "KIND_RAINBOW",
+    "KIND_BOMB",         "KIND_STEEL",       "KIND_LASER_LEFT",   "KIND_LASER_RIGHT",  "KIND_WALL_WOOD",
+    "KIND_SHADOW",       "KIND_WALL_STONE",  "KIND_COIN",         "KIND_BOX",          "KIND_WALL_RISE",
+    "KIND_WALL_FALL",    "KIND_WALL_DEATH",  "KIND_WALL_IRON",    "KIND_WALL_DIAMOND", "KIND_SPLIT_BLUE",
+    "KIND_SPLIT_CYAN",   "KIND_SPLIT_GREEN", "KIND_SPLIT_ORANGE", "KIND_SPLIT_PURPLE", "KIND_SPLIT_RED",
+    "KIND_SPLIT_YELLOW", "KIND_DYE_BLUE",    "KIND_DYE_CYAN",     "KIND_DYE_GREEN",    "KIND_DYE_ORANGE",
+    "KIND_DYE_PURPLE",   "KIND_DYE_RED",     "KIND_DYE_YELLOW",   "KIND_FIRE",         "KIND_KEY",
 };
 
 bool inTable(int kind) { return kind >= 0 && kind < KIND_COUNT; }

@@ -76,8 +76,8 @@ std::string shotPicture(int kind);
 // The 42 ordered pairs of two different plain colours.
 constexpr int PAIR_COUNT = 42;
 struct ColourPair {
-    int first = -1;   // colour A
-    int second = -1;  // colour B
+    int first = -1;  // colour A
+    int second = -1; // colour B
 };
 ColourPair pairColours(int pairIndex);
 std::string pairPicture(int pairIndex);

@@ -5,9 +5,9 @@
 #include "app/GameLayerMain.h"
 #include "app/SceneManage.h"
 #include "app/VisibleRect.h"
+#include "board/BoardCore.h"
 #include "board/BoardRules.h"
 #include "board/BubbleColorful.h"
-#include "board/BoardCore.h"
 #include "board/BubbleKind.h"
 #include "board/BubbleMap.h"
 #include "board/DoubleColor.h"
@@ -77,10 +77,7 @@ ParticleSystem* makeEffect(const char* plist, const char* texturePath)
 
 void BubbleList::setScriptedShots(const std::vector<int>& kinds) { scriptedShots.assign(kinds.begin(), kinds.end()); }
 
-BubbleList* BubbleList::create(int startMode)
-{
-    return engine::create<BubbleList>(startMode);
-}
+BubbleList* BubbleList::create(int startMode) { return engine::create<BubbleList>(startMode); }
 
 BubbleList::~BubbleList()
 {
@@ -210,11 +207,13 @@ void BubbleList::buildWidgets()
         addChild(frame, 7);
     }
 
-    auto* wave = MenuItemImage::create("GameMain_Wave.png", "GameMain_Wave.png", [this](Ref* s) { menuWaveCallback(s); });
+    auto* wave = MenuItemImage::create("GameMain_Wave.png", "GameMain_Wave.png",
+                                       [this](Ref* s) { menuWaveCallback(s); });
     wave->setPosition(B.x - 170 * winScaleX, B.y + 100);
     auto* swap = MenuItemImage::create("swap.png", "swap.png", [this](Ref* s) { menuSwapCallback(s); });
     swap->setPosition(nextShotPosition);
-    auto* fire = MenuItemImage::create("GameMain_FireBall.png", "GameMain_FireBall.png", [this](Ref* s) { menuFireCallback(s); });
+    auto* fire = MenuItemImage::create("GameMain_FireBall.png", "GameMain_FireBall.png",
+                                       [this](Ref* s) { menuFireCallback(s); });
     fire->setPosition(B.x + 63 * winScaleX, B.y + 97);
     Menu* items = Menu::create({wave, fire, swap});
     items->setPosition(0, 0);
@@ -361,7 +360,8 @@ Bubble* BubbleList::createBubble(int row, int col, int kind)
     Bubble* b = nullptr;
     if (kind == KIND_TWO_COLOUR) {
         auto* pairShot = dynamic_cast<DoubleColor*>(currentShot);
-        b = DoubleColorful::createColorBubble(row, col, bubbleSize, kind, pairShot ? pairShot->getPairIndex() : 0, this);
+        b = DoubleColorful::createColorBubble(row, col, bubbleSize, kind, pairShot ? pairShot->getPairIndex() : 0,
+                                              this);
     } else if (bubblekind::isSplit(kind)) {
         b = SplitBubble::createColorBubble(row, col, bubbleSize, kind, this);
     } else if (bubblekind::isDye(kind)) {
@@ -505,15 +505,16 @@ void BubbleList::touchEnded(const Vec2& p)
     Shot* shot = currentShot;
     shot->reset();
     const Vec2 aim = aimDirection;
-    shot->runAction(Sequence::create({MoveTo::create(0.05f, launcherPosition - aim * 10), CallFunc::create([this, shot, aim] {
-        if (shot->getType() == KIND_FIRE || shot->getType() == KIND_BOMB) blastMuted = true;
-        shot->setMoveVector(aim.x, aim.y);
-        shot->onShot();
-        if (shot->getParent() == this) reorderChild(shot, 5);
-        if (shot->getType() == KIND_STEEL) play(SOUND_STEEL_SHOOT);
-        else if (shot->getType() == KIND_FIRE) play(SOUND_FIREBALL_SHOOT);
-        else play(SOUND_SHOOT);
-    })}));
+    shot->runAction(
+        Sequence::create({MoveTo::create(0.05f, launcherPosition - aim * 10), CallFunc::create([this, shot, aim] {
+                              if (shot->getType() == KIND_FIRE || shot->getType() == KIND_BOMB) blastMuted = true;
+                              shot->setMoveVector(aim.x, aim.y);
+                              shot->onShot();
+                              if (shot->getParent() == this) reorderChild(shot, 5);
+                              if (shot->getType() == KIND_STEEL) play(SOUND_STEEL_SHOOT);
+                              else if (shot->getType() == KIND_FIRE) play(SOUND_FIREBALL_SHOOT);
+                              else play(SOUND_SHOOT);
+                          })}));
 }
 
 void BubbleList::removeShot()
@@ -566,7 +567,8 @@ Bubble* BubbleList::placeholderAtCeiling(int col, float x, float y)
     if (existing) return existing;
     Bubble* b = createBubble(0, col, KIND_SHADOW);
     if (!b) return nullptr;
-    const Vec2 iv = currentShot ? Vec2(currentShot->getVelocityX(), currentShot->getVelocityY()) / (1500 * winScaleY) : Vec2();
+    const Vec2 iv = currentShot ? Vec2(currentShot->getVelocityX(), currentShot->getVelocityY()) / (1500 * winScaleY)
+                                : Vec2();
     b->setInitVector(iv.x, iv.y);
     b->setPosition(Vec2(x, y) - iv * bubbleSize);
     addChild(b, 5);
@@ -620,7 +622,8 @@ void BubbleList::collideTest(float dt)
     if (col < 0) col = 0;
     LiveBoard live(this, P);
     boardrules::SteelFlight steel;
-    boardrules::perform(live, boardrules::ceilingOutcome(cellView(), col, shot->getPositionX(), shot->getType()), steel);
+    boardrules::perform(live, boardrules::ceilingOutcome(cellView(), col, shot->getPositionX(), shot->getType()),
+                        steel);
     generateNextShot();
 }
 
@@ -638,9 +641,9 @@ int BubbleList::collisionAction(Bubble* x, float px, float py)
     RefPtr<Bubble> keep(x);
     LiveBoard live(this, Vec2(px, py));
     boardrules::SteelFlight steel{steelCounted, steelStopped};
-    const boardrules::Touch touch =
-        boardrules::touchOutcome(cellView(), getGridRows(), LiveBoard::cellOf(x), x->getType(), x->getPosition(), Vec2(px, py),
-                                 currentShot->getType(), currentShot->getPositionX(), currentShot->getPositionY() > visibleSize.height - 210);
+    const boardrules::Touch touch = boardrules::touchOutcome(
+        cellView(), getGridRows(), LiveBoard::cellOf(x), x->getType(), x->getPosition(), Vec2(px, py),
+        currentShot->getType(), currentShot->getPositionX(), currentShot->getPositionY() > visibleSize.height - 210);
     const bool over = boardrules::perform(live, touch, steel);
     steelCounted = steel.counted;
     steelStopped = steel.stopped;
@@ -750,8 +753,8 @@ void BubbleList::showLightFlame(Bubble* laser, int /*unused*/)
         k = static_cast<int>(laser->getPositionX() / bubbleSize);
     }
     addChild(flame, 7);
-    flame->runAction(Sequence::create({ScaleTo::create(0.1f, 0.9f * static_cast<float>(k), 1), ScaleTo::create(0.1f, 0, 1),
-                                       CallFunc::create([this] { removeLightFlame(); })}));
+    flame->runAction(Sequence::create({ScaleTo::create(0.1f, 0.9f * static_cast<float>(k), 1),
+                                       ScaleTo::create(0.1f, 0, 1), CallFunc::create([this] { removeLightFlame(); })}));
 }
 
 // --- scoring -------------------------------------------------------------------------------------
@@ -815,7 +818,8 @@ void BubbleList::showCombo(const Vec2& position)
     addChild(combo, 6);
     combo->runAction(Sequence::create(
         {DelayTime::create(0.2f), Spawn::create({FadeIn::create(0.5f), ScaleTo::create(0.5f, 1.5f)}),
-         Spawn::create({ScaleTo::create(0.2f, 1.0f), MoveBy::create(1, Vec2(0, 100)), FadeOut::create(1)}), RemoveSelf::create()}));
+         Spawn::create({ScaleTo::create(0.2f, 1.0f), MoveBy::create(1, Vec2(0, 100)), FadeOut::create(1)}),
+         RemoveSelf::create()}));
     Label* count = Label::createWithCharMap("comboFnt.png", 82, 90, '/');
     count->setString(format("/", comboCount));
     count->setScale(0.2f);
@@ -825,7 +829,8 @@ void BubbleList::showCombo(const Vec2& position)
     addChild(count);
     count->runAction(Sequence::create(
         {DelayTime::create(0.2f), Spawn::create({FadeIn::create(0.5f), ScaleTo::create(0.5f, 0.3f)}),
-         Spawn::create({ScaleTo::create(0.2f, 0.2f), MoveBy::create(1, Vec2(0, 100)), FadeOut::create(1)}), RemoveSelf::create()}));
+         Spawn::create({ScaleTo::create(0.2f, 0.2f), MoveBy::create(1, Vec2(0, 100)), FadeOut::create(1)}),
+         RemoveSelf::create()}));
 }
 
 void BubbleList::showScoreAppraiseText(float x, float y, int n)
@@ -835,10 +840,22 @@ void BubbleList::showScoreAppraiseText(float x, float y, int n)
     PraiseText* word = nullptr;
     int sound = 0;
     switch (kind) {
-    case 0: word = praiseExcellent; sound = SOUND_EXCELLENT; break;
-    case 1: word = praiseGood; sound = SOUND_GOOD; break;
-    case 2: word = praiseGreat; sound = SOUND_COOL; break;
-    case 3: word = praiseNice; sound = SOUND_NICE; break;
+    case 0:
+        word = praiseExcellent;
+        sound = SOUND_EXCELLENT;
+        break;
+    case 1:
+        word = praiseGood;
+        sound = SOUND_GOOD;
+        break;
+    case 2:
+        word = praiseGreat;
+        sound = SOUND_COOL;
+        break;
+    case 3:
+        word = praiseNice;
+        sound = SOUND_NICE;
+        break;
     default: break;
     }
     if (word) {
@@ -871,11 +888,12 @@ void BubbleList::flyCoins(Bubble* bubble, int amount)
     }
     sprite->setPosition(bubble->getPosition());
     const float d = bubble->getPosition().distance(coinTarget);
-    sprite->runAction(Sequence::create({FadeIn::create(0.2f), MoveTo::create(d / 500, coinTarget), FadeOut::create(0.2f),
-                                        CallFunc::create([this, coin, amount] {
+    sprite->runAction(Sequence::create({FadeIn::create(0.2f), MoveTo::create(d / 500, coinTarget),
+                                        FadeOut::create(0.2f), CallFunc::create([this, coin, amount] {
                                             play(SOUND_GET_COIN);
                                             GameData::getInstance()->addGoldNum(amount);
-                                            if (goldLabel) goldLabel->setString(format("", GameData::getInstance()->getGoldNum()));
+                                            if (goldLabel)
+                                                goldLabel->setString(format("", GameData::getInstance()->getGoldNum()));
                                             coin->retain();
                                             coin->autorelease();
                                             coin->removeFromParent();
@@ -943,7 +961,8 @@ void BubbleList::generateNextShot()
     nextShot->reset();
     nextShot->onPrepare();
     if (nextShot->getType() == KIND_RAINBOW)
-        nextShot->runAction(RepeatForever::create(Sequence::create({RotateBy::create(1, 180), RotateBy::create(1, 180)})));
+        nextShot->runAction(
+            RepeatForever::create(Sequence::create({RotateBy::create(1, 180), RotateBy::create(1, 180)})));
     addChild(nextShot, 7);
     if (shooter) shooter->setLineColor(nextShot->getColor());
 }
@@ -966,7 +985,8 @@ void BubbleList::menuFireCallback(Ref* /*sender*/)
     currentShot->changeType(KIND_FIRE);
     data->setFireNum(count - 1);
     if (fireLabel) fireLabel->setString(format(".", data->getFireNum()));
-    currentShot->runAction(RepeatForever::create(Sequence::create({RotateBy::create(1, 180), RotateBy::create(1, 180)})));
+    currentShot->runAction(
+        RepeatForever::create(Sequence::create({RotateBy::create(1, 180), RotateBy::create(1, 180)})));
 }
 
 void BubbleList::menuWaveCallback(Ref* /*sender*/)
@@ -1091,8 +1111,9 @@ void BubbleList::onCheckGameStatus(float dt)
         for (int n = lastRow; n >= 0; --n)
             for (int c = 0; c < boardrules::COLUMNS; ++c)
                 if (Bubble* b = grid[n][c])
-                    b->runAction(Sequence::create({DelayTime::create(static_cast<float>(lastRow - n + 1) * 0.1f),
-                                                   CallFuncN::create([this](Node* node) { onCheckGameStatusCB1(node); })}));
+                    b->runAction(
+                        Sequence::create({DelayTime::create(static_cast<float>(lastRow - n + 1) * 0.1f),
+                                          CallFuncN::create([this](Node* node) { onCheckGameStatusCB1(node); })}));
         runAction(Sequence::create({DelayTime::create(4), CallFunc::create([this] { onCheckGameStatusOver(); })}));
     }
 }
@@ -1126,8 +1147,9 @@ void BubbleList::gameWin(const Vec2& position)
     Sprite* key = Sprite::create("Bubble/Bubble_Key.png");
     key->setPosition(position);
     addChild(key, 7);
-    key->runAction(Sequence::create({Spawn::create({ScaleTo::create(1, 2), RotateTo::create(1.5f, 180), FadeOut::create(1.5f)}),
-                                     DelayTime::create(1), CallFunc::create([this] { showWinLayer(); })}));
+    key->runAction(
+        Sequence::create({Spawn::create({ScaleTo::create(1, 2), RotateTo::create(1.5f, 180), FadeOut::create(1.5f)}),
+                          DelayTime::create(1), CallFunc::create([this] { showWinLayer(); })}));
     if (ParticleSystem* stars = makeEffect("particle/keyExplosion.plist", "particle/stars2.png")) {
         stars->setPosition(position);
         addChild(stars, 7);

@@ -186,7 +186,8 @@ public:
     static void setScriptedShots(const std::vector<int>& kinds);
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     BubbleList() = default;
     void buildWidgets();
     void showLoadError(const std::string& message);
@@ -216,11 +217,11 @@ private:
     engine::Label* waveLabel = nullptr;
     engine::Label* fireLabel = nullptr;
     bool gameWinFlag = false, gameFailFlag = false, gamePauseFlag = false;
-    int specialsGiven = 0;       // rainbow, bomb and steel shots dealt in this level
-    int comboCount = 0;          // consecutive scoring shots
-    bool comboCounted = false;   // the current shot has counted for the combo
-    bool blastMuted = false;     // bursts make no sound during a bomb or fire blast
-    Bubble*** grid = nullptr;    // mapRowCount + 20 rows of 9 cells; owned arrays, bubbles are children
+    int specialsGiven = 0;     // rainbow, bomb and steel shots dealt in this level
+    int comboCount = 0;        // consecutive scoring shots
+    bool comboCounted = false; // the current shot has counted for the combo
+    bool blastMuted = false;   // bursts make no sound during a bomb or fire blast
+    Bubble*** grid = nullptr;  // mapRowCount + 20 rows of 9 cells; owned arrays, bubbles are children
     Shooter* shooter = nullptr;
     bool risingFlag = false, moveUpFlag = false, moveDownFlag = false;
     engine::ProgressTimer* scoreBar = nullptr;
@@ -230,10 +231,10 @@ private:
     engine::Sprite* twoStars[2] = {nullptr, nullptr};
     engine::Sprite* threeStars[3] = {nullptr, nullptr, nullptr};
     int mapRowCount = 0;
-    float bubbleSize = 47;       // S: diameter and column pitch
-    float gridLeftX = 38.5f;     // x of column 0 on even rows
-    int bottomRowDepth = 0;      // whole row pitches between the ceiling and the lowest row
-    int lastRow = -1;            // lowest row that may hold a bubble; -1 when none
+    float bubbleSize = 47;   // S: diameter and column pitch
+    float gridLeftX = 38.5f; // x of column 0 on even rows
+    int bottomRowDepth = 0;  // whole row pitches between the ceiling and the lowest row
+    int lastRow = -1;        // lowest row that may hold a bubble; -1 when none
     int totalScore = 0;
     int level = 1;
     int targetScore = 21000;
@@ -244,16 +245,16 @@ private:
     PraiseText* praiseNice = nullptr;
     PraiseText* praiseGood = nullptr;
     PraiseText* pendingPraise = nullptr;
-    int playState = 0;           // 0 starting, 1 playing, 2 lost, 3 won
+    int playState = 0; // 0 starting, 1 playing, 2 lost, 3 won
     TipSprite* tipSprite = nullptr;
     engine::Vec2 coinTarget;
     float rowPitch = 41;
     float midLineY = 0;
     float ceilingY = 658;
     float dangerLineY = 0;
-    float boardSpeed = -9.5f;    // units per second, positive up
+    float boardSpeed = -9.5f; // units per second, positive up
     int startMode = 0;
-    Shot** shotPool = nullptr;   // 24 retained shots
+    Shot** shotPool = nullptr; // 24 retained shots
     Shot* currentShot = nullptr;
     Shot* nextShot = nullptr;
     engine::Vec2 nextShotPosition;
@@ -272,8 +273,8 @@ private:
     engine::Node* waveButton = nullptr;
     engine::Node* fireButton = nullptr;
     engine::Node* swapButton = nullptr;
-    int starsLit = 0;            // highest star group lit on the star bar
+    int starsLit = 0; // highest star group lit on the star bar
     std::string loadError;
-    bool started = false;        // the map was loaded and the widgets built
+    bool started = false; // the map was loaded and the widgets built
     static std::deque<int> scriptedShots;
 };

@@ -28,10 +28,7 @@ void BubbleMap::setLevelFileOverride(const std::string& path) { overridePath() =
 
 const std::string& BubbleMap::getLastError() { return lastError(); }
 
-BubbleMap* BubbleMap::creatMap(int level)
-{
-    return engine::create<BubbleMap>(level);
-}
+BubbleMap* BubbleMap::creatMap(int level) { return engine::create<BubbleMap>(level); }
 
 BubbleMap* BubbleMap::creatMapFromFile(const std::string& path, std::string* error)
 {
@@ -65,7 +62,8 @@ bool BubbleMap::initWithFile(const std::string& path, std::string* error)
     // A tile stands for the kind of its local index in the level tile set (first id 1).
     uint32_t firstGid = 1;
     if (!tmx->getTilesets().empty()) firstGid = tmx->getTilesets().front().firstGid;
-    if (firstGid != 1) return fail(path + ": the tile set's first id is " + std::to_string(firstGid) + ", levels need 1");
+    if (firstGid != 1)
+        return fail(path + ": the tile set's first id is " + std::to_string(firstGid) + ", levels need 1");
 
     const int rows = layer->getHeight();
     const int cols = layer->getWidth();
@@ -84,8 +82,9 @@ bool BubbleMap::initWithFile(const std::string& path, std::string* error)
             const long kind = static_cast<long>(gid) - 1;
             if (kind == KIND_TWO_COLOUR || kind >= KIND_COUNT) {
                 freeTable();
-                const std::string what = kind == KIND_TWO_COLOUR ? "the two-colour kind (8), which only a shot can place"
-                                                                 : "the unknown code " + std::to_string(kind);
+                const std::string what = kind == KIND_TWO_COLOUR
+                                             ? "the two-colour kind (8), which only a shot can place"
+                                             : "the unknown code " + std::to_string(kind);
                 return fail(path + ": row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " + what);
             }
             table[r][c] = static_cast<int>(kind);

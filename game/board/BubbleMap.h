@@ -31,7 +31,8 @@ public:
     int getBubble(int row, int col) const { return cells[row][col]; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     BubbleMap() = default;
 
     int rowCount = 0;

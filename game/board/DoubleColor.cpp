@@ -10,10 +10,7 @@
 
 using namespace engine;
 
-DoubleColor* DoubleColor::createShot(float x, float y, float size)
-{
-    return engine::create<DoubleColor>(x, y, size);
-}
+DoubleColor* DoubleColor::createShot(float x, float y, float size) { return engine::create<DoubleColor>(x, y, size); }
 
 bool DoubleColor::init(float x, float y, float size)
 {

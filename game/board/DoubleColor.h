@@ -14,7 +14,8 @@ public:
     int getPairIndex() const { return pairIndex; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     DoubleColor() = default;
     engine::Sprite* pairPicture = nullptr; // tag 99, "bubbleSprite"
     int firstColour = -1;

@@ -9,7 +9,8 @@
 
 using namespace engine;
 
-DoubleColorful* DoubleColorful::createColorBubble(int row, int col, float size, int kind, int pairIndex, BubbleList* board)
+DoubleColorful* DoubleColorful::createColorBubble(int row, int col, float size, int kind, int pairIndex,
+                                                  BubbleList* board)
 {
     return engine::create<DoubleColorful>(row, col, size, kind, pairIndex, board);
 }

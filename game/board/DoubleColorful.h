@@ -18,7 +18,8 @@ public:
     int getPairIndex() const { return pairIndex; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     DoubleColorful() = default;
     int firstColourOfPair = -1;  // colour A of the pair
     int secondColourOfPair = -1; // colour B of the pair

@@ -31,7 +31,8 @@ void PlainBoard::place(int row, int col, int kind, int firstColour, int secondCo
     b.position = cellPosition(metrics, row, col) + engine::Vec2(0, offsetY);
 }
 
-PlainBoard startBoard(const std::vector<std::vector<int>>& map, const Metrics& m, float visibleBottom, float visibleHeight)
+PlainBoard startBoard(const std::vector<std::vector<int>>& map, const Metrics& m, float visibleBottom,
+                      float visibleHeight)
 {
     PlainBoard b;
     b.metrics = m;
@@ -283,7 +284,8 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
         }
         int leftmost = 0;
         while (!board.holds(lowRow, leftmost)) ++leftmost;
-        const bool resting = board.at(lowRow, leftmost).position.y >= board.midLineY && board.tipY >= m.ceilingY && board.lineExcess <= 0;
+        const bool resting = board.at(lowRow, leftmost).position.y >= board.midLineY && board.tipY >= m.ceilingY &&
+                             board.lineExcess <= 0;
         if (!resting) board.velocityY = speedFor(board.motion, depth);
     };
     auto depthBelowCeiling = [&]() {
@@ -334,7 +336,8 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
                 const Cell X{hit.row, hit.col};
                 const PlainBubble& xb = board.at(X.row, X.col);
                 out.touched = X;
-                const Touch t = touchOutcome(cellAt, board.rows(), X, xb.kind, xb.position, P, kind, pos.x, pos.y > vh - 210);
+                const Touch t = touchOutcome(cellAt, board.rows(), X, xb.kind, xb.position, P, kind, pos.x,
+                                             pos.y > vh - 210);
                 switch (t.what) {
                 case Touch::What::Key: out.keyFreed = true; [[fallthrough]];
                 case Touch::What::Blast:
@@ -362,7 +365,8 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
                 break;
             }
             if (kind == KIND_STEEL) {
-                const bool ends = (b == 1 && steel.stopped) || (pos.y < vh - 210 && pos.y >= board.tipY) || (pos.y >= vh - 210 && pos.y >= vh);
+                const bool ends = (b == 1 && steel.stopped) || (pos.y < vh - 210 && pos.y >= board.tipY) ||
+                                  (pos.y >= vh - 210 && pos.y >= vh);
                 if (ends) return finish(ShotEnd::SteelDone, {});
             } else if (board.tipY - pos.y - S <= 0) {
                 // The ceiling band.

@@ -14,10 +14,10 @@ namespace boardrules {
 // --- A plain copy of the board --------------------------------------------------------------
 
 struct PlainBubble {
-    int kind = -1;          // -1: the cell is empty
-    bool bursting = false;  // fading out, or claimed by a blast: every search treats it as absent
+    int kind = -1;                           // -1: the cell is empty
+    bool bursting = false;                   // fading out, or claimed by a blast: every search treats it as absent
     int firstColour = -1, secondColour = -1; // the pair of a two-colour bubble
-    engine::Vec2 position;  // board coordinates
+    engine::Vec2 position;                   // board coordinates
 };
 
 // The grid of a board as kinds and positions, with what a shot's flight needs around it. Rows
@@ -25,17 +25,17 @@ struct PlainBubble {
 struct PlainBoard {
     Metrics metrics;
     std::vector<std::array<PlainBubble, COLUMNS>> cells;
-    float offsetY = 0;       // how far the board has moved up since the map was laid out
-    float tipY = 658;        // the top bar's y (the ceiling of the map as it stands now)
+    float offsetY = 0; // how far the board has moved up since the map was laid out
+    float tipY = 658;  // the top bar's y (the ceiling of the map as it stands now)
     float dangerLineY = 211;
     float visibleHeight = 720;
-    float velocityY = 0;     // the board's vertical speed, units per second, up positive
+    float velocityY = 0; // the board's vertical speed, units per second, up positive
     // The speed rule during a flight: the board picks its speed every frame from its depth below
     // the ceiling and the motion request in force; false keeps velocityY.
     bool followSpeedRule = true;
     MotionFlag motion = MotionFlag::None;
     float midLineY = 481.75f;
-    float lineExcess = 0;    // how far the map had to scroll up at the start
+    float lineExcess = 0; // how far the map had to scroll up at the start
 
     int rows() const { return static_cast<int>(cells.size()); }
     bool inside(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < COLUMNS; }
@@ -45,13 +45,17 @@ struct PlainBoard {
         return inside(row, col) && cells[static_cast<size_t>(row)][static_cast<size_t>(col)].kind >= 0 &&
                !cells[static_cast<size_t>(row)][static_cast<size_t>(col)].bursting;
     }
-    bool occupied(int row, int col) const { return inside(row, col) && cells[static_cast<size_t>(row)][static_cast<size_t>(col)].kind >= 0; }
+    bool occupied(int row, int col) const
+    {
+        return inside(row, col) && cells[static_cast<size_t>(row)][static_cast<size_t>(col)].kind >= 0;
+    }
     PlainBubble& at(int row, int col) { return cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
     const PlainBubble& at(int row, int col) const { return cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
     int kindAt(int row, int col) const { return holds(row, col) ? at(row, col).kind : -1; }
     bubblekind::ColourPair pairAt(int row, int col) const
     {
-        return inside(row, col) ? bubblekind::ColourPair{at(row, col).firstColour, at(row, col).secondColour} : bubblekind::ColourPair{};
+        return inside(row, col) ? bubblekind::ColourPair{at(row, col).firstColour, at(row, col).secondColour}
+                                : bubblekind::ColourPair{};
     }
     // The lowest row that holds a bubble that is not bursting; -1 when none does.
     int lastRow() const;
@@ -67,7 +71,8 @@ struct PlainBoard {
 
 // The board of a level map (rows of 9 kinds, -1 empty) as it stands when play starts: scrolled up
 // by the danger line's excess, standing still (and kept still: followSpeedRule is off).
-PlainBoard startBoard(const std::vector<std::vector<int>>& map, const Metrics& m, float visibleBottom, float visibleHeight);
+PlainBoard startBoard(const std::vector<std::vector<int>>& map, const Metrics& m, float visibleBottom,
+                      float visibleHeight);
 
 // --- On a plain board --------------------------------------------------------------------------
 
@@ -108,20 +113,20 @@ struct ShotResult {
     ShotEnd end = ShotEnd::OutOfTime;
     Cell cell;
     Cell touched;
-    bool ceiling = false;  // it ended in the ceiling band
-    bool bounced = false;  // the shot's bounce count is above 0 (walls and the tops of bubbles)
+    bool ceiling = false; // it ended in the ceiling band
+    bool bounced = false; // the shot's bounce count is above 0 (walls and the tops of bubbles)
     int wallBounces = 0;
-    int frames = 0;        // frames flown
-    bool keyFreed = false; // touched, blasted, swept or dropped
+    int frames = 0;         // frames flown
+    bool keyFreed = false;  // touched, blasted, swept or dropped
     bool deathWall = false; // it landed against a death wall: the level is lost
-    int burst = 0;         // bubbles of the colour group, blasted, swept or burst by a steel ball
-    int dropped = 0;       // bubbles that fell
-    int popped = 0;        // bubbles the flight popped on its way
-    int recoloured = 0;    // bubbles a split or dye bubble recoloured
+    int burst = 0;          // bubbles of the colour group, blasted, swept or burst by a steel ball
+    int dropped = 0;        // bubbles that fell
+    int popped = 0;         // bubbles the flight popped on its way
+    int recoloured = 0;     // bubbles a split or dye bubble recoloured
     int score = 0;
-    int coins = 0;         // coins given (they reach the counter later)
-    Touch touch;           // the touch that ended the flight, which settleShot carries out
-    PlainBoard board;      // the board after the shot
+    int coins = 0;    // coins given (they reach the counter later)
+    Touch touch;      // the touch that ended the flight, which settleShot carries out
+    PlainBoard board; // the board after the shot
 };
 
 // Plays the flight of a shot released at `touch` (the launcher at `launcher`) frame by frame as the

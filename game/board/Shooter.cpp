@@ -7,10 +7,7 @@
 
 using namespace engine;
 
-Shooter* Shooter::createShooter()
-{
-    return engine::create<Shooter>();
-}
+Shooter* Shooter::createShooter() { return engine::create<Shooter>(); }
 
 bool Shooter::init()
 {

@@ -17,7 +17,8 @@ public:
     engine::Sprite* getAimArrow() const { return aimArrow; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     Shooter() = default;
     engine::Sprite* aimArrow = nullptr; // child, stands above the launcher
 };

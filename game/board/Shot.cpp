@@ -8,10 +8,7 @@
 
 using namespace engine;
 
-Shot* Shot::createShot(float x, float y, float size, int kind)
-{
-    return engine::create<Shot>(x, y, size, kind);
-}
+Shot* Shot::createShot(float x, float y, float size, int kind) { return engine::create<Shot>(x, y, size, kind); }
 
 bool Shot::init(float x, float y, float size, int kind)
 {

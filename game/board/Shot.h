@@ -49,16 +49,17 @@ public:
     engine::Sprite* getPictureSprite() const { return picture; }
 
 protected:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     Shot() = default;
 
     int type = 0;
-    float speed = 1500;          // units per second; 1500 x winScaleY after init and reset
-    float moveX = 0, moveY = 0;  // direction of flight, a unit vector
-    float lastX = 0, lastY = 0;  // position after the previous wall check
-    bool ready = false;          // set when moved onto the launcher
+    float speed = 1500;         // units per second; 1500 x winScaleY after init and reset
+    float moveX = 0, moveY = 0; // direction of flight, a unit vector
+    float lastX = 0, lastY = 0; // position after the previous wall check
+    bool ready = false;         // set when moved onto the launcher
     int bounceTimes = 0;
-    bool onShotFlag = false;     // fired and not yet reset
+    bool onShotFlag = false;           // fired and not yet reset
     float minX = 38.5f, maxX = 441.5f; // limits of the centre
     engine::Sprite* picture = nullptr; // child at z-order 5
     int homeKind = 0;                  // the kind the pool made this shot with

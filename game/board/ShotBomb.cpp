@@ -13,10 +13,7 @@
 
 using namespace engine;
 
-ShotBomb* ShotBomb::createShot(float x, float y, float size)
-{
-    return engine::create<ShotBomb>(x, y, size);
-}
+ShotBomb* ShotBomb::createShot(float x, float y, float size) { return engine::create<ShotBomb>(x, y, size); }
 
 bool ShotBomb::init(float x, float y, float size)
 {

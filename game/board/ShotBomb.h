@@ -14,7 +14,8 @@ public:
     using Shot::init;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     ShotBomb() = default;
     engine::ParticleSystem* fuse = nullptr; // child at z-order 5
 };

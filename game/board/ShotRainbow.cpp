@@ -5,9 +5,6 @@
 
 #include <new>
 
-ShotRainbow* ShotRainbow::createShot(float x, float y, float size)
-{
-    return engine::create<ShotRainbow>(x, y, size);
-}
+ShotRainbow* ShotRainbow::createShot(float x, float y, float size) { return engine::create<ShotRainbow>(x, y, size); }
 
 bool ShotRainbow::init(float x, float y, float size) { return Shot::init(x, y, size, KIND_RAINBOW); }

@@ -10,6 +10,7 @@ public:
     using Shot::init;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     ShotRainbow() = default;
 };

@@ -18,7 +18,8 @@ public:
     int getTargetColour() const { return targetColour; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     SplitBubble() = default;
     int targetColour = 0; // plain colour 0 to 6
     engine::Sprite* picture = nullptr;

@@ -39,7 +39,7 @@ DesktopHostBackend* DesktopHost::install()
     const HostObject activity = host->newObject(activityClass);
 
     host->registerStaticMethod(activityClass, "getInstance", LanguageData::kGetInstanceSignature,
-        [activity](const Args&) { return HostValue(activity); });
+                               [activity](const Args&) { return HostValue(activity); });
     host->registerMethod(activityClass, "exitGame", "()V", [](HostObject, const Args&) {
         Log::info(kTag, "exitGame: leaving the game");
         engine::Director::getInstance()->end();
@@ -47,10 +47,8 @@ DesktopHostBackend* DesktopHost::install()
     });
     auto logged = [host, &activityClass](const char* method, const char* signature) {
         host->registerMethod(activityClass, method, signature, [method](HostObject, const Args& args) {
-            if (args.empty())
-                Log::info(kTag, "%s", method);
-            else
-                Log::info(kTag, "%s %d", method, args[0].asInt());
+            if (args.empty()) Log::info(kTag, "%s", method);
+            else Log::info(kTag, "%s %d", method, args[0].asInt());
             return HostValue();
         });
     };
@@ -61,8 +59,8 @@ DesktopHostBackend* DesktopHost::install()
     logged("SignSuccee", "()V");
     logged("potScore", "(I)V");
     host->registerMethod(activityClass, "isAdPlayable", "()Z", [](HostObject, const Args&) { return HostValue(true); });
-    host->registerMethod(
-        activityClass, "GetLanguage", "()I", [](HostObject, const Args&) { return HostValue(LANGUAGE); });
+    host->registerMethod(activityClass, "GetLanguage", "()I",
+                         [](HostObject, const Args&) { return HostValue(LANGUAGE); });
     host->registerMethod(activityClass, "watchVideo", "()V", [](HostObject, const Args&) {
         Log::info(kTag, "watchVideo: %d coins in %.0f s", VIDEO_COINS, static_cast<double>(VIDEO_SECONDS));
         // The reward comes back the way a phone's host sends it, through the exported function,

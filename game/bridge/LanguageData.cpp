@@ -33,7 +33,7 @@ namespace {
 // Keeps the characters getData hands out alive until the end of the frame.
 class TextHolder final : public engine::Ref {
 public:
-    explicit TextHolder(std::string t) : text(std::move(t)) { }
+    explicit TextHolder(std::string t) : text(std::move(t)) {}
     std::string text;
 };
 

@@ -54,11 +54,15 @@ void BubbleLayerPlayFail::addPopupMenu()
     progressLabel->setPosition(caption->getPosition() - Vec2(0, ph / 2 + lh / 2 + 20));
     addChild(progressLabel, 0);
 
-    shopItem = addButtons(progressLabel->getPosition() - Vec2(0, 100), "buttom/Btn_Shop.png",
-                          [this](Ref* sender) { goShop(sender); }, [this] { showShop(); });
+    shopItem = addButtons(
+        progressLabel->getPosition() - Vec2(0, 100), "buttom/Btn_Shop.png", [this](Ref* sender) { goShop(sender); },
+        [this] { showShop(); });
 }
 
-void BubbleLayerPlayFail::showShop() { fadeInThen(shopItem, [this] { showMenu(); }); }
+void BubbleLayerPlayFail::showShop()
+{
+    fadeInThen(shopItem, [this] { showMenu(); });
+}
 
 void BubbleLayerPlayFail::goShop(Ref*)
 {

@@ -7,7 +7,7 @@
 namespace engine {
 class Label;
 class MenuItemImage;
-}
+} // namespace engine
 
 class BubbleLayerPlayFail final : public ResultPopup {
 public:
@@ -29,10 +29,11 @@ public:
     engine::Label* getProgressLabel() const { return progressLabel; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     BubbleLayerPlayFail() = default;
 
     engine::MenuItemImage* shopItem = nullptr; // child of the menu
-    int progressPercent = 0;                 // the progress of the lost game, 0 to 80
+    int progressPercent = 0;                   // the progress of the lost game, 0 to 80
     engine::Label* progressLabel = nullptr;
 };

@@ -13,21 +13,16 @@ constexpr int kPausePopupTag = 3003;
 constexpr int kPausePopupZ = 20;
 } // namespace
 
-BubbleLayerPlayMenu* BubbleLayerPlayMenu::create()
-{
-    return engine::create<BubbleLayerPlayMenu>();
-}
+BubbleLayerPlayMenu* BubbleLayerPlayMenu::create() { return engine::create<BubbleLayerPlayMenu>(); }
 
 bool BubbleLayerPlayMenu::init()
 {
     if (!BaseLayer::init()) return false;
-    pauseItem = MenuItemImage::create("Btn_Pause.png", "Btn_Pause.png",
-                                      [this](Ref* sender) { menuPauseback(sender); });
+    pauseItem = MenuItemImage::create("Btn_Pause.png", "Btn_Pause.png", [this](Ref* sender) { menuPauseback(sender); });
     if (!pauseItem) return false;
     const float w = pauseItem->getContentSize().width;
     // Top-right corner: 7 units in from the right edge, 105 below the top.
-    pauseItem->setPosition(visibleOrigin.x + visibleSize.width - w / 2 - 7,
-                           visibleOrigin.y + visibleSize.height - 105);
+    pauseItem->setPosition(visibleOrigin.x + visibleSize.width - w / 2 - 7, visibleOrigin.y + visibleSize.height - 105);
     Menu* menu = Menu::create({pauseItem});
     if (!menu) return false;
     menu->setPosition(0, 0);

@@ -23,7 +23,8 @@ public:
     engine::MenuItemImage* getPauseItem() const { return pauseItem; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     BubbleLayerPlayMenu() = default;
 
     engine::MenuItemImage* pauseItem = nullptr; // child of the layer's menu

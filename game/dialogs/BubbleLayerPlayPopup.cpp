@@ -1,10 +1,9 @@
 // The pause popup: freezes the game while it is on screen.
 #include "dialogs/BubbleLayerPlayPopup.h"
 
-#include "dialogs/DialogTouches.h"
-
 #include "app/SceneManage.h"
 #include "bridge/LanguageData.h"
+#include "dialogs/DialogTouches.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -35,10 +34,7 @@ const char* soundImagePath()
 }
 } // namespace
 
-BubbleLayerPlayPopup* BubbleLayerPlayPopup::create()
-{
-    return engine::create<BubbleLayerPlayPopup>();
-}
+BubbleLayerPlayPopup* BubbleLayerPlayPopup::create() { return engine::create<BubbleLayerPlayPopup>(); }
 
 BubbleLayerPlayPopup::~BubbleLayerPlayPopup()
 {
@@ -93,8 +89,8 @@ void BubbleLayerPlayPopup::addPopupMenu()
     for (Node* node : actions->pauseAllRunningActions()) pausedActionTargets.emplace_back(node);
     pauseHeld = true;
     // The popup itself stays alive: its buttons animate and it may schedule.
-    for (Node* item : {static_cast<Node*>(resumeItem), static_cast<Node*>(backItem),
-                       static_cast<Node*>(musicItem), static_cast<Node*>(soundItem)})
+    for (Node* item : {static_cast<Node*>(resumeItem), static_cast<Node*>(backItem), static_cast<Node*>(musicItem),
+                       static_cast<Node*>(soundItem)})
         actions->resumeTarget(item);
     scheduler->resumeTarget(this);
     actions->resumeTarget(this);
@@ -106,7 +102,8 @@ void BubbleLayerPlayPopup::addPopupMenu()
 
 void BubbleLayerPlayPopup::fadeInThen(Node* item, void (BubbleLayerPlayPopup::*next)())
 {
-    item->runAction(Sequence::create({FadeIn::create(kFadeSeconds), CallFunc::create([this, next] { (this->*next)(); })}));
+    item->runAction(
+        Sequence::create({FadeIn::create(kFadeSeconds), CallFunc::create([this, next] { (this->*next)(); })}));
 }
 
 void BubbleLayerPlayPopup::showSound() { fadeInThen(soundItem, &BubbleLayerPlayPopup::showMusic); }
@@ -115,8 +112,8 @@ void BubbleLayerPlayPopup::showMusic() { fadeInThen(musicItem, &BubbleLayerPlayP
 
 void BubbleLayerPlayPopup::showMenu()
 {
-    backItem->runAction(Sequence::create({FadeIn::create(kFadeSeconds), DelayTime::create(kAdDelaySeconds),
-                                          CallFunc::create([this] { showAD(); })}));
+    backItem->runAction(Sequence::create(
+        {FadeIn::create(kFadeSeconds), DelayTime::create(kAdDelaySeconds), CallFunc::create([this] { showAD(); })}));
 }
 
 void BubbleLayerPlayPopup::showAD() { LanguageData::getInstance()->showAD(); }

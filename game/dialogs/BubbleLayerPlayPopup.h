@@ -15,7 +15,7 @@ class Menu;
 class MenuItemImage;
 class Sprite;
 class Touch;
-}
+} // namespace engine
 
 class BubbleLayerPlayPopup final : public BaseLayer {
 public:
@@ -58,21 +58,22 @@ public:
     engine::MenuItemImage* getResumeItem() const { return resumeItem; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     BubbleLayerPlayPopup() = default;
     void fadeInThen(engine::Node* item, void (BubbleLayerPlayPopup::*next)());
     // Undoes the freeze once (leaving the screen, or a popup dropped without being shown).
     void endPause();
 
-    engine::Menu* menu = nullptr;            // holds the four buttons
+    engine::Menu* menu = nullptr; // holds the four buttons
     MenuTouches menuTouches;
     engine::MenuItemImage* backItem = nullptr;
     engine::MenuItemImage* musicItem = nullptr;
     engine::MenuItemImage* soundItem = nullptr;
     engine::MenuItemImage* resumeItem = nullptr;
-    std::set<const void*> pausedTargets;     // scheduler targets this popup paused
+    std::set<const void*> pausedTargets; // scheduler targets this popup paused
     // Nodes whose actions this popup paused, held so that none goes away before it is resumed.
     std::vector<engine::RefPtr<engine::Node>> pausedActionTargets;
-    bool pauseHeld = false;                  // the freeze is on and not yet undone
+    bool pauseHeld = false; // the freeze is on and not yet undone
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
 };

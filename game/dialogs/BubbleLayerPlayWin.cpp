@@ -25,7 +25,8 @@ constexpr int kLastLevel = 80;
 // The sparkle under an earned star, from the cached stars template.
 void addStarEffect(Node* parent, const Vec2& position)
 {
-    ParticleSystem* effect = ParticleSystem::create(ParticleManager::getInstance()->GetPlistData("particle/stars.plist"));
+    ParticleSystem* effect = ParticleSystem::create(
+        ParticleManager::getInstance()->GetPlistData("particle/stars.plist"));
     if (!effect) return;
     if (Texture2D* texture = Director::getInstance()->getTextureCache()->addImage("particle/stars.png")) {
         const Size s = texture->getContentSize();
@@ -43,10 +44,7 @@ BubbleLayerPlayWin* BubbleLayerPlayWin::createWin(int targetScore)
 
 BubbleLayerPlayWin::~BubbleLayerPlayWin() = default;
 
-int BubbleLayerPlayWin::starsFor(int score, int targetScore)
-{
-    return boardrules::earnedStars(score, targetScore);
-}
+int BubbleLayerPlayWin::starsFor(int score, int targetScore) { return boardrules::earnedStars(score, targetScore); }
 
 bool BubbleLayerPlayWin::init(int target)
 {
@@ -109,13 +107,16 @@ void BubbleLayerPlayWin::addPopupMenu()
         ph = caption->getContentSize().height;
     const Vec2 P(0, H / 2 - th - 120 - ph / 2 - 40);
 
-    nextItem = addButtons(P - Vec2(0, 100), "buttom/Btn_Next.png", [this](Ref* sender) { goNext(sender); },
-                          [this] { showNext(); });
+    nextItem = addButtons(
+        P - Vec2(0, 100), "buttom/Btn_Next.png", [this](Ref* sender) { goNext(sender); }, [this] { showNext(); });
 
     LanguageData::getInstance()->Rate();
 }
 
-void BubbleLayerPlayWin::showNext() { fadeInThen(nextItem, [this] { showMenu(); }); }
+void BubbleLayerPlayWin::showNext()
+{
+    fadeInThen(nextItem, [this] { showMenu(); });
+}
 
 void BubbleLayerPlayWin::goNext(Ref*)
 {

@@ -32,10 +32,11 @@ public:
     engine::MenuItemImage* getNextItem() const { return nextItem; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     BubbleLayerPlayWin() = default;
 
     engine::MenuItemImage* nextItem = nullptr; // child of the menu
-    int targetScore = 0;                     // the score that earns three stars
+    int targetScore = 0;                       // the score that earns three stars
     int shownStars = 0;
 };

@@ -63,8 +63,8 @@ void ResultPopup::fadeInThen(Node* item, std::function<void()> next)
 
 void ResultPopup::showMenu()
 {
-    backItem->runAction(Sequence::create({FadeIn::create(kFadeSeconds), DelayTime::create(kAdDelaySeconds),
-                                          CallFunc::create([this] { showAD(); })}));
+    backItem->runAction(Sequence::create(
+        {FadeIn::create(kFadeSeconds), DelayTime::create(kAdDelaySeconds), CallFunc::create([this] { showAD(); })}));
 }
 
 void ResultPopup::showAD() { LanguageData::getInstance()->showAD(); }

@@ -15,7 +15,7 @@ class Menu;
 class MenuItemImage;
 class Sprite;
 class Touch;
-}
+} // namespace engine
 
 class ResultPopup : public BaseLayer {
 public:
@@ -56,7 +56,7 @@ protected:
     void fadeInThen(engine::Node* item, std::function<void()> next);
 
 private:
-    engine::Menu* menu = nullptr;            // holds the three buttons
+    engine::Menu* menu = nullptr; // holds the three buttons
     MenuTouches menuTouches;
     engine::MenuItemImage* restartItem = nullptr;
     engine::MenuItemImage* backItem = nullptr;

@@ -41,10 +41,7 @@ const HelpListLayer::Entry kEntries[HelpListLayer::ENTRY_COUNT] = {
 
 } // namespace
 
-HelpListLayer* HelpListLayer::create()
-{
-    return engine::create<HelpListLayer>();
-}
+HelpListLayer* HelpListLayer::create() { return engine::create<HelpListLayer>(); }
 
 HelpListLayer::~HelpListLayer()
 {
@@ -117,16 +114,16 @@ TableViewCell* HelpListLayer::tableCellAtIndex(TableView*, ssize_t idx)
 
     // The line width is given before the half scale, so lines are drawn (banner + 120) / 2 wide.
     const float lineWidth = banner->getContentSize().width + 120;
-    Label* title = Label::createWithBMFont(
-        "Help/title.fnt", LanguageData::getInstance()->getData(entry->titleKey), TextAlignment::Left, lineWidth);
+    Label* title = Label::createWithBMFont("Help/title.fnt", LanguageData::getInstance()->getData(entry->titleKey),
+                                           TextAlignment::Left, lineWidth);
     title->setAnchorPoint({0, 0});
     title->setScale(0.5f);
-    title->setPosition(
-        picture->getPosition() + Vec2(entry->titleX, title->getContentSize().height / 2 + entry->titleY));
+    title->setPosition(picture->getPosition() +
+                       Vec2(entry->titleX, title->getContentSize().height / 2 + entry->titleY));
 
     // Anchored at its bottom and drawn at half size, the text's top edge meets the title's bottom.
-    Label* text = Label::createWithBMFont(
-        "Help/info.fnt", LanguageData::getInstance()->getData(entry->textKey), TextAlignment::Left, lineWidth);
+    Label* text = Label::createWithBMFont("Help/info.fnt", LanguageData::getInstance()->getData(entry->textKey),
+                                          TextAlignment::Left, lineWidth);
     text->setAnchorPoint({0, 0});
     text->setScale(0.5f);
     text->setPosition(title->getPosition() - Vec2(0, text->getContentSize().height / 2));
@@ -138,4 +135,4 @@ TableViewCell* HelpListLayer::tableCellAtIndex(TableView*, ssize_t idx)
     return cell;
 }
 
-void HelpListLayer::tableCellTouched(TableView*, TableViewCell*) { }
+void HelpListLayer::tableCellTouched(TableView*, TableViewCell*) {}

@@ -35,7 +35,8 @@ public:
     static constexpr int ENTRY_COUNT = 23;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     HelpListLayer() = default;
     ~HelpListLayer() override;
 

@@ -13,10 +13,7 @@
 
 using namespace engine;
 
-HelpMain* HelpMain::create()
-{
-    return engine::create<HelpMain>();
-}
+HelpMain* HelpMain::create() { return engine::create<HelpMain>(); }
 
 bool HelpMain::init()
 {
@@ -37,8 +34,8 @@ bool HelpMain::init()
     title->setPosition(VisibleRect::top() - Vec2(0, title->getContentSize().height));
     addChild(title, 0);
 
-    MenuItemImage* back = MenuItemImage::create(
-        "SelectLevel/Btn_Back.png", "SelectLevel/Btn_Back.png", [this](Ref* sender) { menuCloseCallback(sender); });
+    MenuItemImage* back = MenuItemImage::create("SelectLevel/Btn_Back.png", "SelectLevel/Btn_Back.png",
+                                                [this](Ref* sender) { menuCloseCallback(sender); });
     back->setPosition(ox + back->getContentSize().width / 2 + 30, oy + 0.25f * h - 70 * winScaleY);
     Menu* buttons = Menu::create({back});
     buttons->setPosition(0, 0);

@@ -23,7 +23,8 @@ public:
     static constexpr int TAG_HELP_LAYER = 3005;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     HelpMain() = default;
 
     HelpListLayer* helpList = nullptr; // our child

@@ -31,10 +31,7 @@ Label* scoreLabel(const std::string& text)
 
 } // namespace
 
-LevelListLayer* LevelListLayer::create()
-{
-    return engine::create<LevelListLayer>();
-}
+LevelListLayer* LevelListLayer::create() { return engine::create<LevelListLayer>(); }
 
 LevelListLayer::LevelListLayer() = default;
 
@@ -133,8 +130,8 @@ TableViewCell* LevelListLayer::tableCellAtIndex(TableView*, ssize_t idx)
     const int level = static_cast<int>(idx);
     const LevelState state = stateOf(level, unlockLevel);
 
-    const char* backgrounds[]
-        = {"SelectLevel/Level_Lock.png", "SelectLevel/Level_Play.png", "SelectLevel/Level_Done.png"};
+    const char* backgrounds[] = {"SelectLevel/Level_Lock.png", "SelectLevel/Level_Play.png",
+                                 "SelectLevel/Level_Done.png"};
     Sprite* background = Sprite::create(backgrounds[static_cast<int>(state)]);
     background->setAnchorPoint({0, 0});
     background->setPosition(0, 0);

@@ -33,7 +33,8 @@ public:
     static constexpr int LEVEL_COUNT = 80;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     LevelListLayer();
     ~LevelListLayer() override;
 

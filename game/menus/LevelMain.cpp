@@ -19,10 +19,7 @@
 
 using namespace engine;
 
-LevelMain* LevelMain::create()
-{
-    return engine::create<LevelMain>();
-}
+LevelMain* LevelMain::create() { return engine::create<LevelMain>(); }
 
 bool LevelMain::init()
 {
@@ -57,13 +54,13 @@ bool LevelMain::init()
     addChild(coin);
 
     // Written once: the balance does not change while this screen shows.
-    Label* gold = Label::createWithBMFont(
-        "Fnt/SelectFnt.fnt", std::to_string(GameData::getInstance()->getGoldNum()), TextAlignment::Left, 0);
+    Label* gold = Label::createWithBMFont("Fnt/SelectFnt.fnt", std::to_string(GameData::getInstance()->getGoldNum()),
+                                          TextAlignment::Left, 0);
     gold->setPosition(t + Vec2(60, -(th - 38)));
     addChild(gold);
 
-    MenuItemImage* back = MenuItemImage::create(
-        "SelectLevel/Btn_Back.png", "SelectLevel/Btn_Back.png", [this](Ref* sender) { menuCloseCallback(sender); });
+    MenuItemImage* back = MenuItemImage::create("SelectLevel/Btn_Back.png", "SelectLevel/Btn_Back.png",
+                                                [this](Ref* sender) { menuCloseCallback(sender); });
     const float b = back->getContentSize().width;
     back->setPosition(ox + b / 2 + 30, oy + 0.25f * h - 70 * winScaleY);
     Menu* buttons = Menu::create({back});

@@ -16,7 +16,8 @@ public:
     LevelListLayer* getLevelList() const { return levelList; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     LevelMain() = default;
 
     LevelListLayer* levelList = nullptr; // our child

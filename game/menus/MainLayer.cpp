@@ -17,10 +17,7 @@
 
 using namespace engine;
 
-MainLayer* MainLayer::create()
-{
-    return engine::create<MainLayer>();
-}
+MainLayer* MainLayer::create() { return engine::create<MainLayer>(); }
 
 bool MainLayer::init()
 {
@@ -50,11 +47,11 @@ bool MainLayer::init()
     MenuItemImage* shop = item("buttom/Btn_Shop.png", &MainLayer::menuShopCallback);
     shop->setPosition(p + Vec2(-60 * wf, -190 * hf));
     // The two switches' vertical offsets are fixed design units, not scaled with the height.
-    MenuItemImage* music
-        = item(musicImagePath(GameSoundManage::getInstance()->isMusicOn()), &MainLayer::menuMusicCallback);
+    MenuItemImage* music = item(musicImagePath(GameSoundManage::getInstance()->isMusicOn()),
+                                &MainLayer::menuMusicCallback);
     music->setPosition(p + Vec2(65 * wf, -160));
-    MenuItemImage* sound
-        = item(soundImagePath(GameSoundManage::getInstance()->isSoundOn()), &MainLayer::menuSoundCallback);
+    MenuItemImage* sound = item(soundImagePath(GameSoundManage::getInstance()->isSoundOn()),
+                                &MainLayer::menuSoundCallback);
     sound->setPosition(p + Vec2(170 * wf, -80));
 
     // The group is scaled about the window centre, drawing each button at C + 0.835 (p - C).

@@ -31,6 +31,7 @@ public:
     static constexpr float BUTTON_SCALE = 0.835f;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     MainLayer() = default;
 };

@@ -40,10 +40,7 @@ void placeCounter(Label* label, const Sprite* icon)
 
 } // namespace
 
-ShopMain* ShopMain::create()
-{
-    return engine::create<ShopMain>();
-}
+ShopMain* ShopMain::create() { return engine::create<ShopMain>(); }
 
 bool ShopMain::init()
 {
@@ -103,8 +100,8 @@ bool ShopMain::init()
         {false, 10, "shop/Shop_Item_2.png", &ShopMain::menuWave2Callback},
     };
     std::vector<MenuItem*> items;
-    MenuItemImage* back = MenuItemImage::create(
-        "SelectLevel/Btn_Back.png", "SelectLevel/Btn_Back.png", [this](Ref* sender) { menuCloseCallback(sender); });
+    MenuItemImage* back = MenuItemImage::create("SelectLevel/Btn_Back.png", "SelectLevel/Btn_Back.png",
+                                                [this](Ref* sender) { menuCloseCallback(sender); });
     const float backWidth = back->getContentSize().width;
     back->setPosition(ox + backWidth / 2 + 30, oy + 0.25f * h - 60 * winScaleY);
     items.push_back(back);
@@ -127,22 +124,22 @@ bool ShopMain::init()
         const Size ls = quantity->getContentSize();
         const float d = offer.quantity == 5 ? 15 : 25;
         quantity->setScale(0.55f);
-        quantity->setPosition(icon->getPosition() + Vec2(is.width / 2 - ls.width / 2, is.height / 2 - ls.height / 2)
-            + Vec2(0.55f * ls.width + d, -6));
+        quantity->setPosition(icon->getPosition() + Vec2(is.width / 2 - ls.width / 2, is.height / 2 - ls.height / 2) +
+                              Vec2(0.55f * ls.width + d, -6));
         addChild(quantity);
 
         auto action = offer.action;
-        MenuItemImage* buy = MenuItemImage::create(
-            offer.button, offer.button, [this, action](Ref* sender) { (this->*action)(sender); });
+        MenuItemImage* buy = MenuItemImage::create(offer.button, offer.button,
+                                                   [this, action](Ref* sender) { (this->*action)(sender); });
         buy->setPosition(bannerAt + Vec2(bs.width / 2 - buy->getContentSize().width / 2 - 27, 5));
         items.push_back(buy);
     }
 
     // The image tells whether a video was available when the shop opened; a press asks again.
-    const char* freeImage
-        = LanguageData::getInstance()->isAdPlayable() ? "shop/Shop_GetFree.png" : "shop/Shop_GetFreeNo.png";
-    MenuItemImage* more
-        = MenuItemImage::create(freeImage, freeImage, [this](Ref* sender) { menuMoreGoldCallback(sender); });
+    const char* freeImage = LanguageData::getInstance()->isAdPlayable() ? "shop/Shop_GetFree.png"
+                                                                        : "shop/Shop_GetFreeNo.png";
+    MenuItemImage* more = MenuItemImage::create(freeImage, freeImage,
+                                                [this](Ref* sender) { menuMoreGoldCallback(sender); });
     more->setPosition(ox + w - more->getContentSize().width / 2 - 50, back->getPositionY());
     items.push_back(more);
 
@@ -172,19 +169,15 @@ void ShopMain::buy(Ref* sender, bool fire, int quantity, int price)
         if (WachtVedio* dialog = WachtVedio::create()) getParent()->addChild(dialog, 20, TAG_VIDEO_DIALOG);
         return;
     }
-    if (fire)
-        data->addFire(quantity);
-    else
-        data->addWave(quantity);
+    if (fire) data->addFire(quantity);
+    else data->addWave(quantity);
     data->addGoldNum(-price);
     goldLabel->setString(starCount(data->getGoldNum()));
     // The stock is saved already; its counter changes when the flight lands.
     const auto* button = dynamic_cast<Node*>(sender);
     const Vec2 from = (button ? button->getPosition() : Vec2()) - Vec2(230, 0);
-    if (fire)
-        ShowFire(from);
-    else
-        ShowWave(from);
+    if (fire) ShowFire(from);
+    else ShowWave(from);
 }
 
 void ShopMain::ShowFire(const Vec2& from) { flight(from, true); }
@@ -208,7 +201,7 @@ void ShopMain::flight(const Vec2& from, bool fire)
         item->removeFromParent();
     };
     item->runAction(Sequence::create({FadeIn::create(FLIGHT_FADE), MoveTo::create(seconds, target),
-        FadeOut::create(FLIGHT_FADE), CallFunc::create(land)}));
+                                      FadeOut::create(FLIGHT_FADE), CallFunc::create(land)}));
 }
 
 void ShopMain::updateGold() { goldLabel->setString(starCount(GameData::getInstance()->getGoldNum())); }

@@ -41,7 +41,8 @@ public:
     static constexpr float FLIGHT_FADE = 0.2f; // seconds
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     ShopMain() = default;
 
     void buy(engine::Ref* sender, bool fire, int quantity, int price);

@@ -14,10 +14,7 @@
 
 using namespace engine;
 
-WachtVedio* WachtVedio::create()
-{
-    return engine::create<WachtVedio>();
-}
+WachtVedio* WachtVedio::create() { return engine::create<WachtVedio>(); }
 
 bool WachtVedio::init()
 {
@@ -29,20 +26,20 @@ bool WachtVedio::init()
     const Vec2 at = panel->getPosition();
     const float pw = panel->getContentSize().width;
 
-    MenuItemImage* close = MenuItemImage::create(
-        "shop/pay_cancel_down.png", "shop/pay_cancel_down.png", [this](Ref* sender) { menuCloseCallback(sender); });
+    MenuItemImage* close = MenuItemImage::create("shop/pay_cancel_down.png", "shop/pay_cancel_down.png",
+                                                 [this](Ref* sender) { menuCloseCallback(sender); });
     close->setPosition(at + Vec2(175, 159));
-    const char* watchImage
-        = LanguageData::getInstance()->isAdPlayable() ? "shop/Shop_GetFree.png" : "shop/Shop_GetFreeNo.png";
-    MenuItemImage* watch
-        = MenuItemImage::create(watchImage, watchImage, [this](Ref* sender) { menuConfirmCallback(sender); });
+    const char* watchImage = LanguageData::getInstance()->isAdPlayable() ? "shop/Shop_GetFree.png"
+                                                                         : "shop/Shop_GetFreeNo.png";
+    MenuItemImage* watch = MenuItemImage::create(watchImage, watchImage,
+                                                 [this](Ref* sender) { menuConfirmCallback(sender); });
     watch->setPosition(at + Vec2(0, -80));
     Menu* buttons = Menu::create({close, watch});
     buttons->setPosition(0, 0);
     addChild(buttons, 6);
 
-    Label* message = Label::createWithBMFont(
-        "Help/title.fnt", LanguageData::getInstance()->getData("moreCoins"), TextAlignment::Left, pw + 150);
+    Label* message = Label::createWithBMFont("Help/title.fnt", LanguageData::getInstance()->getData("moreCoins"),
+                                             TextAlignment::Left, pw + 150);
     message->setAnchorPoint({0, 0});
     message->setScale(0.5f);
     message->setPosition(at + Vec2(-(pw / 2 - 70), 20));

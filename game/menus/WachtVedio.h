@@ -20,7 +20,8 @@ public:
     static constexpr int TAG_VIDEO_DIALOG = 3010;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     WachtVedio() = default;
     // Takes every touch while we are on screen; held by the dispatcher.
 };

@@ -87,7 +87,10 @@ int GameSaveManage::getAchievementStateForLevel(int level, int n)
     return getIntSaveForKey(levelAchievementKey(level, n), 0);
 }
 
-void GameSaveManage::setAchievementStateForLevel(int level, int n) { setIntSaveForKey(levelAchievementKey(level, n), 1); }
+void GameSaveManage::setAchievementStateForLevel(int level, int n)
+{
+    setIntSaveForKey(levelAchievementKey(level, n), 1);
+}
 
 int GameSaveManage::getAchievementStateForGame(int, int n) { return getIntSaveForKey(gameAchievementKey(n), 0); }
 

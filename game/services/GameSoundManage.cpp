@@ -77,7 +77,10 @@ void GameSoundManage::playSound(GAME_RES_SOUND_ID id)
 
 void GameSoundManage::setBackgroundMusicVolume(float v) { AudioEngine::getInstance().setBackgroundMusicVolume(v); }
 
-float GameSoundManage::getBackgroundMusicVolume() const { return AudioEngine::getInstance().getBackgroundMusicVolume(); }
+float GameSoundManage::getBackgroundMusicVolume() const
+{
+    return AudioEngine::getInstance().getBackgroundMusicVolume();
+}
 
 void GameSoundManage::setEffectsVolume(float v) { AudioEngine::getInstance().setEffectsVolume(v); }
 

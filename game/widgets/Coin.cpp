@@ -12,10 +12,7 @@
 
 using namespace engine;
 
-Coin* Coin::create()
-{
-    return engine::create<Coin>();
-}
+Coin* Coin::create() { return engine::create<Coin>(); }
 
 bool Coin::init()
 {

@@ -21,9 +21,10 @@ public:
     engine::Animation* getAnimation() const { return animation.get(); }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     Coin() = default;
 
-    engine::Sprite* sprite = nullptr;                 // the only child
-    engine::RefPtr<engine::Animation> animation;      // the eight frames, 0.1 s each
+    engine::Sprite* sprite = nullptr;            // the only child
+    engine::RefPtr<engine::Animation> animation; // the eight frames, 0.1 s each
 };

@@ -22,10 +22,7 @@ const char* PraiseText::imageForKind(int kind)
     return kWordImages[kind];
 }
 
-PraiseText* PraiseText::create(int kind)
-{
-    return engine::create<PraiseText>(kind);
-}
+PraiseText* PraiseText::create(int kind) { return engine::create<PraiseText>(kind); }
 
 bool PraiseText::init(int kind)
 {
@@ -50,8 +47,8 @@ void PraiseText::runWord(float riseY)
     sprite->setScale(0);
     sprite->setPosition(0, 0);
     auto* pop = Spawn::create({FadeIn::create(0.5f), ScaleTo::create(0.5f, 1.5f)});
-    auto* drift = Spawn::create({ScaleTo::create(0.2f, 1.0f), MoveBy::create(1.0f, Vec2(0, riseY)),
-                                 FadeOut::create(1.0f)});
+    auto* drift = Spawn::create(
+        {ScaleTo::create(0.2f, 1.0f), MoveBy::create(1.0f, Vec2(0, riseY)), FadeOut::create(1.0f)});
     auto* done = CallFuncN::create([this](Node* node) { spriteRunActionCallBack(node); });
     sprite->runAction(Sequence::create({DelayTime::create(0.2f), pop, drift, done}));
 }

@@ -29,7 +29,8 @@ public:
     static const char* imageForKind(int kind);
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     PraiseText() = default;
     void runWord(float riseY);
 

@@ -17,10 +17,7 @@ constexpr int kCellHeight = 19;
 constexpr int kFirstChar = ',';
 } // namespace
 
-ScoreText* ScoreText::create(int n)
-{
-    return engine::create<ScoreText>(n);
-}
+ScoreText* ScoreText::create(int n) { return engine::create<ScoreText>(n); }
 
 bool ScoreText::init(int n)
 {
@@ -47,9 +44,8 @@ void ScoreText::runSpriteAction()
     label->setOpacity(0);
     label->setScale(0.6f);
     // 1.0 s: fade in while rising 20 and then 20 more with a 2-unit drift right.
-    auto* rise = Spawn::create({FadeIn::create(1.0f),
-                                Sequence::create({MoveBy::create(0.5f, Vec2(0, 20)),
-                                                  MoveBy::create(0.5f, Vec2(2, 20))})});
+    auto* rise = Spawn::create({FadeIn::create(1.0f), Sequence::create({MoveBy::create(0.5f, Vec2(0, 20)),
+                                                                        MoveBy::create(0.5f, Vec2(2, 20))})});
     // 0.5 s: fade out while rising 20 more and drifting back.
     auto* vanish = Spawn::create({FadeOut::create(0.5f), MoveBy::create(0.5f, Vec2(-2, 20))});
     auto* done = CallFuncN::create([this](Node* node) { spriteRunActionCallBack(node); });

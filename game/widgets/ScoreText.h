@@ -26,7 +26,8 @@ public:
     engine::Label* getLabel() const { return label; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     ScoreText() = default;
 
     engine::Label* label = nullptr; // the only child

@@ -5,10 +5,7 @@
 
 using namespace engine;
 
-TipSprite* TipSprite::creatTipSprite(int kind)
-{
-    return engine::create<TipSprite>(kind);
-}
+TipSprite* TipSprite::creatTipSprite(int kind) { return engine::create<TipSprite>(kind); }
 
 bool TipSprite::init(int)
 {

@@ -19,7 +19,8 @@ public:
     engine::Sprite* getSprite() const { return sprite; }
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     TipSprite() = default;
 
     engine::Sprite* sprite = nullptr; // the only child

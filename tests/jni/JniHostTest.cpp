@@ -17,9 +17,8 @@
 #include "menus/ShopMain.h"
 #include "services/GameData.h"
 
-#include <jni.h>
-
 #include <gtest/gtest.h>
+#include <jni.h>
 
 #include <functional>
 #include <optional>
@@ -111,16 +110,13 @@ protected:
     {
         jfieldID f = env->GetStaticFieldID(activity, field, type);
         ASSERT_NE(f, nullptr);
-        if (type[0] == 'Z')
-            env->SetStaticBooleanField(activity, f, value.z);
-        else
-            env->SetStaticIntField(activity, f, value.i);
+        if (type[0] == 'Z') env->SetStaticBooleanField(activity, f, value.z);
+        else env->SetStaticIntField(activity, f, value.i);
     }
 
     void run(int frames)
     {
-        for (int i = 0; i < frames; ++i)
-            director->mainLoop(kFrame);
+        for (int i = 0; i < frames; ++i) director->mainLoop(kFrame);
     }
     void tap(const Node* node)
     {
@@ -129,7 +125,8 @@ protected:
         director->getEventDispatcher()->dispatchTouch(TouchPhase::Began, 1, at);
         director->getEventDispatcher()->dispatchTouch(TouchPhase::Ended, 1, at);
     }
-    template <class T> static std::vector<T*> findAll(const Node* root)
+    template <class T>
+    static std::vector<T*> findAll(const Node* root)
     {
         std::vector<T*> out;
         std::function<void(const Node*)> walk = [&](const Node* n) {
@@ -247,7 +244,7 @@ TEST_F(JniHostTest, LookupsTellMissingClassesAndMethods)
         {kActivity, "getInstance", "()Lcom/quillon/orbvolley/free/AppActivity;", true, true},
         {kActivity, "watchVideo", "()V", false, true},
         {kActivity, "getInstance", "()Lcom/quillon/orbvolley/free/AppActivity;", false,
-            false}, // static, asked as instance
+         false}, // static, asked as instance
         {kActivity, "watchVideo", "()V", true, false},
         {kActivity, "watchVideo", "(I)V", false, false},
         {kActivity, "noSuchMethod", "()V", false, false},
@@ -262,8 +259,8 @@ TEST_F(JniHostTest, LookupsTellMissingClassesAndMethods)
     }
     // An instance method called on something that is not the activity is refused.
     HostMethodInfo getInstance, watch;
-    ASSERT_TRUE(HostBridge::getStaticMethodInfo(
-        getInstance, kActivity, "getInstance", "()Lcom/quillon/orbvolley/free/AppActivity;"));
+    ASSERT_TRUE(HostBridge::getStaticMethodInfo(getInstance, kActivity, "getInstance",
+                                                "()Lcom/quillon/orbvolley/free/AppActivity;"));
     ASSERT_TRUE(HostBridge::getMethodInfo(watch, kNatives, "hashCode", "()I"));
     const HostValue activityObject = HostBridge::callStatic(getInstance);
     EXPECT_FALSE(activityObject.asObject().isNull());

@@ -2,10 +2,10 @@
 // status 2 and one line), the report's keys, determinism, and the sample scenarios.
 #include "ScenarioRunner.h"
 
+#include <gtest/gtest.h>
 #include <json/reader.h>
 
-#include <gtest/gtest.h>
-
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -14,7 +14,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -31,7 +30,8 @@ RunResult runSim(const std::string& scenario)
     std::system(("mkdir -p " + dir).c_str());
     const std::string path = dir + "/scenario_case.json";
     std::ofstream(path) << scenario;
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + ORBVOLLEY_SIM + " " + path + " 2>" + dir + "/scenario_err.txt";
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + ORBVOLLEY_SIM + " " + path + " 2>" + dir +
+                            "/scenario_err.txt";
     RunResult r;
     FILE* pipe = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -66,7 +66,10 @@ Json::Value runFile(const std::string& name)
 
 TEST(ScenarioTest, MalformedScenariosExitTwoWithOneLine)
 {
-    const struct { const char* scenario; const char* reason; } cases[] = {
+    const struct {
+        const char* scenario;
+        const char* reason;
+    } cases[] = {
         {"[1, 2]", "a scenario is a JSON object"},
         {"{\"levl\": 1}", "unknown key \"levl\""},
         {"{\"level\": \"one\"}", "\"level\" must be a whole number"},
@@ -102,9 +105,9 @@ TEST(ScenarioTest, ReportHasEveryKeyAndIsDeterministic)
         {"shoot": [180, 600]}, {"report": "one"}, {"frames": 20}]})");
     EXPECT_EQ(first.out, second.out);
     const Json::Value r = parse(first.out);
-    for (const char* key : {"frame", "playState", "totalScore", "targetScore", "comboCount", "progressPercent", "stars",
-                            "specialsGiven", "lastRow", "boardY", "boardSpeed", "grid", "currentShot", "nextShot", "popup",
-                            "sounds", "save", "reports"})
+    for (const char* key :
+         {"frame", "playState", "totalScore", "targetScore", "comboCount", "progressPercent", "stars", "specialsGiven",
+          "lastRow", "boardY", "boardSpeed", "grid", "currentShot", "nextShot", "popup", "sounds", "save", "reports"})
         EXPECT_TRUE(r.isMember(key)) << key;
     EXPECT_EQ(r["targetScore"].asInt(), 24000);
     EXPECT_EQ(r["grid"].size(), static_cast<unsigned>(r["lastRow"].asInt() + 1));

@@ -5,10 +5,9 @@
 #include "ScenarioRunner.h"
 #include "ShotPlanner.h"
 
+#include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
-
-#include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
@@ -151,8 +150,9 @@ TEST(AutoplayBot, PlayingForStarsHoldsTheKeyBackUntilThreeStarsOrDanger)
 
 TEST(AutoplayBot, RefusesWhatItCannotUse)
 {
-    for (const char* bad : {R"({"autoplay": false})", R"({"autoplay": true, "maxShots": 0})", R"({"autoplay": true, "aim": 1})",
-                            R"({"autoplay": true, "play": "fast"})", R"({"autoplay": true, "aimFrames": -1})"}) {
+    for (const char* bad :
+         {R"({"autoplay": false})", R"({"autoplay": true, "maxShots": 0})", R"({"autoplay": true, "aim": 1})",
+          R"({"autoplay": true, "play": "fast"})", R"({"autoplay": true, "aimFrames": -1})"}) {
         Json::Value action;
         Json::CharReaderBuilder b;
         std::string errs;

@@ -1,7 +1,6 @@
 // A flying shot never passes over a live bubble: it lands, pops or bounces where its path first
 // touches one, even when it is fired while the last burst is still fading.
 #include "ToolScene.h"
-
 #include "board/Bubble.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -32,7 +31,8 @@ protected:
         // tests no contacts (a bubble down there loses the level), so the frame a shot crosses it
         // is left out too.
         const float oneFrame = 1500.0f / 60; // the tests play at 480 x 720
-        if (!s || !s->isOnShot() || s->getType() == KIND_STEEL || s->getPositionY() <= b->getDangerLineY() + oneFrame) return;
+        if (!s || !s->isOnShot() || s->getType() == KIND_STEEL || s->getPositionY() <= b->getDangerLineY() + oneFrame)
+            return;
         for (int r = 0; r < b->getGridRows(); ++r)
             for (int c = 0; c < boardrules::COLUMNS; ++c) {
                 const Bubble* x = b->getBubble(r, c);
@@ -77,8 +77,8 @@ TEST_P(FlightContactLevels, NoShotPassesOverALiveBubble)
             }
         }
         if (worst.distance < kNearest)
-            faults << "level " << level << ": shot " << worst.frame << " came within " << worst.distance << " of (" << worst.row
-                   << ", " << worst.col << ") as a shot of kind " << worst.kind << "\n";
+            faults << "level " << level << ": shot " << worst.frame << " came within " << worst.distance << " of ("
+                   << worst.row << ", " << worst.col << ") as a shot of kind " << worst.kind << "\n";
         TearDown();
     }
     EXPECT_TRUE(faults.str().empty()) << faults.str();

@@ -51,10 +51,13 @@ TEST(LevelChecker, NamesEachFaultWithItsFileAndCell)
         {"two_colour", "two_colour.tmx: row 1, column 6: the two-colour kind (8), which only a shot can place"},
         {"unknown_kind", "unknown_kind.tmx: row 3, column 2: tile id 45 is no bubble kind (kinds are 0 to 39)"},
         {"no_key", "no_key.tmx: no key (kind 39); a level holds exactly one"},
-        {"two_keys", "two_keys.tmx: row 3, column 1: a second key (the first is at row 2, column 4); a level holds exactly one"},
+        {"two_keys",
+         "two_keys.tmx: row 3, column 1: a second key (the first is at row 2, column 4); a level holds exactly one"},
         {"key_straight", "key_straight.tmx: row 3, column 4: the first shot touches the key straight, aimed between"},
-        {"key_one_wall", "key_one_wall.tmx: row 3, column 2: the first shot touches the key off one wall, aimed between"},
-        {"key_falls", "key_falls.tmx: row 2, column 7: the first shot frees the key on its way off one wall, aimed between"},
+        {"key_one_wall",
+         "key_one_wall.tmx: row 3, column 2: the first shot touches the key off one wall, aimed between"},
+        {"key_falls",
+         "key_falls.tmx: row 2, column 7: the first shot frees the key on its way off one wall, aimed between"},
     };
     for (const Fault& c : cases) {
         const std::vector<std::string> faults = faultsOf(c.map);
@@ -63,8 +66,8 @@ TEST(LevelChecker, NamesEachFaultWithItsFileAndCell)
             found = found || line.rfind(c.line, 0) == 0;
             EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         }
-        EXPECT_TRUE(found) << c.map << ": expected a line starting \"" << c.line << "\"; got " << faults.size() << " lines"
-                           << (faults.empty() ? std::string() : ", the first: " + faults.front());
+        EXPECT_TRUE(found) << c.map << ": expected a line starting \"" << c.line << "\"; got " << faults.size()
+                           << " lines" << (faults.empty() ? std::string() : ", the first: " + faults.front());
     }
 }
 
@@ -72,7 +75,8 @@ TEST(LevelChecker, FaultsOnlyWhatIsWrong)
 {
     EXPECT_TRUE(faultsOf("good").empty()) << faultsOf("good").front();
     // The pocket on the left is seen only off the wall, never straight.
-    for (const std::string& line : faultsOf("key_one_wall")) EXPECT_EQ(line.find("straight"), std::string::npos) << line;
+    for (const std::string& line : faultsOf("key_one_wall"))
+        EXPECT_EQ(line.find("straight"), std::string::npos) << line;
     // A second key is one fault, not a missing one.
     for (const std::string& line : faultsOf("two_keys")) EXPECT_EQ(line.find("no key"), std::string::npos) << line;
 }
@@ -110,7 +114,8 @@ std::vector<int> shippedLevels()
 {
     std::vector<int> levels;
     for (int level = 1; level <= 80; ++level)
-        if (std::ifstream(std::string(ORBVOLLEY_ASSET_ROOT) + "/Bubble/" + std::to_string(level) + ".tmx")) levels.push_back(level);
+        if (std::ifstream(std::string(ORBVOLLEY_ASSET_ROOT) + "/Bubble/" + std::to_string(level) + ".tmx"))
+            levels.push_back(level);
     return levels;
 }
 } // namespace

@@ -2,6 +2,7 @@
 // falls, how deep the key lies, the ceiling rule and aim points. (The flight itself is checked
 // against the game in ShotPredictionTest.)
 #include "board/PlainBoard.h"
+
 #include "board/BubbleKind.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@ namespace {
 const Metrics kDesign = makeMetrics(1, 1, 720);
 
 // A still board from rows of kinds (-1 empty), laid out as at the start of play.
-PlainBoard boardOf(std::initializer_list<std::vector<int>> rows) { return startBoard(std::vector<std::vector<int>>(rows), kDesign, 0, 720); }
+PlainBoard boardOf(std::initializer_list<std::vector<int>> rows)
+{
+    return startBoard(std::vector<std::vector<int>>(rows), kDesign, 0, 720);
+}
 
 int size(const std::vector<Cell>& cells) { return static_cast<int>(cells.size()); }
 
@@ -53,10 +57,19 @@ TEST(PlainBoard, ColourGroupsFollowTheMatchingRules)
     const std::vector<Case> cases = {
         {"a red between two reds", boardOf({{R, R, E, E, E, E, E, E, E}, {R, E, E, E, E, E, E, E, E}}), {1, 0}, 3},
         {"a run of five", boardOf({{R, R, R, R, R, E, E, E, E}}), {0, 0}, 5},
-        {"a rainbow beside two greens", boardOf({{G, G, E, E, E, E, E, E, E}, {KIND_RAINBOW, E, E, E, E, E, E, E, E}}), {1, 0}, 3},
-        {"a rainbow beside a green and a blue", boardOf({{G, B, E, E, E, E, E, E, E}, {KIND_RAINBOW, E, E, E, E, E, E, E, E}}), {1, 0}, 1},
+        {"a rainbow beside two greens",
+         boardOf({{G, G, E, E, E, E, E, E, E}, {KIND_RAINBOW, E, E, E, E, E, E, E, E}}),
+         {1, 0},
+         3},
+        {"a rainbow beside a green and a blue",
+         boardOf({{G, B, E, E, E, E, E, E, E}, {KIND_RAINBOW, E, E, E, E, E, E, E, E}}),
+         {1, 0},
+         1},
         {"a two-colour bubble between its colours", pair, {1, 0}, 3},
-        {"a mystery bubble among reds", boardOf({{R, R, E, E, E, E, E, E, E}, {KIND_MYSTERY, E, E, E, E, E, E, E, E}}), {1, 0}, 1},
+        {"a mystery bubble among reds",
+         boardOf({{R, R, E, E, E, E, E, E, E}, {KIND_MYSTERY, E, E, E, E, E, E, E, E}}),
+         {1, 0},
+         1},
     };
     for (const Case& c : cases) EXPECT_EQ(size(colourGroup(c.board, c.at.row, c.at.col)), c.expected) << c.what;
 }

@@ -1,13 +1,11 @@
 // The bot's foresight against the game itself: shots played on a plain copy of the board
 // (boardrules::playShot) end where the real board's shots end, with the same bubbles left.
+#include "LevelChecker.h"
 #include "ToolScene.h"
-
 #include "board/BubbleKind.h"
 #include "board/DoubleColor.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-
-#include "LevelChecker.h"
 #include "services/GameData.h"
 
 #include <algorithm>
@@ -86,7 +84,8 @@ TEST_P(ShotPredictionTest, PlannedShotsEndAsTheGamesDo)
         const boardrules::PlainBoard before = AutoplayBot::observe(b);
         const engine::Vec2 launcher = b->getLauncherPosition();
         const engine::Vec2 touch = boardrules::aimPoint(launcher, angle, 200);
-        const boardrules::ShotResult predicted = boardrules::playShot(before, launcher, touch, planned(b->getCurrentShot()), {});
+        const boardrules::ShotResult predicted = boardrules::playShot(before, launcher, touch,
+                                                                      planned(b->getCurrentShot()), {});
 
         auto* events = director->getEventDispatcher();
         events->dispatchTouch(engine::TouchPhase::Began, 7, touch);
@@ -102,10 +101,10 @@ TEST_P(ShotPredictionTest, PlannedShotsEndAsTheGamesDo)
         if (won == predicted.keyFreed && (won || actual == expected)) {
             ++agreed;
         } else {
-            report += "aim " + std::to_string(angle) + ": expected (end " + std::to_string(static_cast<int>(predicted.end)) +
-                      ", cell " + std::to_string(predicted.cell.row) + "," + std::to_string(predicted.cell.col) + ", key " +
-                      std::to_string(predicted.keyFreed) + ")\n" + show(expected) + "but the game left (won " + std::to_string(won) +
-                      ")\n" + show(actual);
+            report += "aim " + std::to_string(angle) + ": expected (end " +
+                      std::to_string(static_cast<int>(predicted.end)) + ", cell " + std::to_string(predicted.cell.row) +
+                      "," + std::to_string(predicted.cell.col) + ", key " + std::to_string(predicted.keyFreed) + ")\n" +
+                      show(expected) + "but the game left (won " + std::to_string(won) + ")\n" + show(actual);
         }
         TearDown();
     }
@@ -166,7 +165,8 @@ TEST_P(ShotPredictionLevels, TheCorePredictsCellsScoreCoinsAndResult)
             const boardrules::PlainBoard before = AutoplayBot::observe(b);
             const engine::Vec2 launcher = b->getLauncherPosition();
             const engine::Vec2 touch = boardrules::aimPoint(launcher, angle, 200);
-            const boardrules::ShotResult predicted = boardrules::playShot(before, launcher, touch, planned(b->getCurrentShot()), {});
+            const boardrules::ShotResult predicted = boardrules::playShot(before, launcher, touch,
+                                                                          planned(b->getCurrentShot()), {});
             const int score0 = b->getTotalScore(), gold0 = GameData::getInstance()->getGoldNum();
 
             auto* events = director->getEventDispatcher();
@@ -185,14 +185,15 @@ TEST_P(ShotPredictionLevels, TheCorePredictsCellsScoreCoinsAndResult)
             // A won level pays out its score in coins as well, and a lost one throws its bubbles
             // off: then the result is what counts.
             const bool same = won == predicted.keyFreed && lost == (predicted.deathWall && !won) &&
-                              (won || lost || (actual == expected && score == predicted.score && coins == predicted.coins));
+                              (won || lost ||
+                               (actual == expected && score == predicted.score && coins == predicted.coins));
             if (!same)
-                report += "level " + std::to_string(level) + " kind " + std::to_string(dealt) + " aim " + std::to_string(angle) +
-                          ": predicted score " + std::to_string(predicted.score) + " coins " + std::to_string(predicted.coins) +
-                          " key " + std::to_string(predicted.keyFreed) + "\n" + show(expected) + "but the game made score " +
-                          std::to_string(score) + " coins " + std::to_string(coins) + " won " + std::to_string(won) + " lost " +
-                          std::to_string(lost) + "\n" +
-                          show(actual);
+                report += "level " + std::to_string(level) + " kind " + std::to_string(dealt) + " aim " +
+                          std::to_string(angle) + ": predicted score " + std::to_string(predicted.score) + " coins " +
+                          std::to_string(predicted.coins) + " key " + std::to_string(predicted.keyFreed) + "\n" +
+                          show(expected) + "but the game made score " + std::to_string(score) + " coins " +
+                          std::to_string(coins) + " won " + std::to_string(won) + " lost " + std::to_string(lost) +
+                          "\n" + show(actual);
             TearDown();
         }
     }
@@ -223,24 +224,26 @@ TEST(ShotPredictionCoverage, TheRandomShotsBringEveryKindIntoPlay)
                 shot.firstColour = KIND_RED;
                 shot.secondColour = KIND_BLUE;
             }
-            const boardrules::ShotResult r =
-                boardrules::playShot(start, launcher, boardrules::aimPoint(launcher, s.angle, 200), shot, {});
+            const boardrules::ShotResult r = boardrules::playShot(
+                start, launcher, boardrules::aimPoint(launcher, s.angle, 200), shot, {});
             seen.insert(s.dealt);
             // Every cell whose bubble the shot took away or turned.
             for (int row = 0; row < start.rows(); ++row)
                 for (int col = 0; col < boardrules::COLUMNS; ++col)
                     if (start.holds(row, col) && r.board.kindAt(row, col) != start.kindAt(row, col))
                         seen.insert(start.kindAt(row, col));
-            if (r.touched.valid() && start.holds(r.touched.row, r.touched.col)) seen.insert(start.kindAt(r.touched.row, r.touched.col));
+            if (r.touched.valid() && start.holds(r.touched.row, r.touched.col))
+                seen.insert(start.kindAt(r.touched.row, r.touched.col));
         }
     }
-    const int wanted[] = {KIND_DYE_RED,   KIND_SPLIT_BLUE, KIND_SHADOW,      KIND_COIN,       KIND_BOX,         KIND_WALL_RISE,
-                          KIND_WALL_FALL, KIND_WALL_DEATH, KIND_WALL_WOOD,   KIND_WALL_STONE, KIND_WALL_IRON,   KIND_WALL_DIAMOND,
-                          KIND_LASER_LEFT, KIND_LASER_RIGHT, KIND_BOMB,      KIND_FIRE,       KIND_RAINBOW,     KIND_TWO_COLOUR,
-                          KIND_MYSTERY,   KIND_STEEL,      KIND_KEY};
+    const int wanted[] = {KIND_DYE_RED,   KIND_SPLIT_BLUE,   KIND_SHADOW,     KIND_COIN,        KIND_BOX,
+                          KIND_WALL_RISE, KIND_WALL_FALL,    KIND_WALL_DEATH, KIND_WALL_WOOD,   KIND_WALL_STONE,
+                          KIND_WALL_IRON, KIND_WALL_DIAMOND, KIND_LASER_LEFT, KIND_LASER_RIGHT, KIND_BOMB,
+                          KIND_FIRE,      KIND_RAINBOW,      KIND_TWO_COLOUR, KIND_MYSTERY,     KIND_STEEL,
+                          KIND_KEY};
     std::string missing;
     for (int k : wanted) {
-        const bool any = k == KIND_DYE_RED     ? std::any_of(seen.begin(), seen.end(), bubblekind::isDye)
+        const bool any = k == KIND_DYE_RED      ? std::any_of(seen.begin(), seen.end(), bubblekind::isDye)
                          : k == KIND_SPLIT_BLUE ? std::any_of(seen.begin(), seen.end(), bubblekind::isSplit)
                                                 : seen.count(k) > 0;
         if (!any) missing += std::string(bubblekind::kindName(k)) + " ";

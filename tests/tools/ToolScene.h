@@ -3,7 +3,6 @@
 #pragma once
 
 #include "AutoplayBot.h"
-#include "game/board/BoardFixture.h"
 #include "app/GameMain.h"
 #include "app/MainGame.h"
 #include "board/BoardRules.h"
@@ -15,6 +14,7 @@
 #include "engine/platform/View.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/board/BoardFixture.h"
 #include "services/GameData.h"
 
 #include <gtest/gtest.h>

@@ -228,10 +228,12 @@ void AutoplayBot::tick()
     if (std::getenv("ORBVOLLEY_BOT_TRACE")) {
         // One line per shot: what the bot expects of it.
         const boardrules::ShotResult& r = d.choice.result;
-        std::fprintf(stderr, "bot: frame %lu shot %d kind %d angle %.2f end %d cell %d,%d touched %d,%d burst %d dropped %d key %d value %.1f\n",
-                     Director::getInstance()->getTotalFrames(), shotsFired + 1, current.kind, static_cast<double>(d.choice.angle),
-                     static_cast<int>(r.end), r.cell.row, r.cell.col, r.touched.row, r.touched.col, r.burst, r.dropped,
-                     r.keyFreed ? 1 : 0, d.choice.value);
+        std::fprintf(stderr,
+                     "bot: frame %lu shot %d kind %d angle %.2f end %d cell %d,%d touched %d,%d burst %d dropped %d "
+                     "key %d value %.1f\n",
+                     Director::getInstance()->getTotalFrames(), shotsFired + 1, current.kind,
+                     static_cast<double>(d.choice.angle), static_cast<int>(r.end), r.cell.row, r.cell.col,
+                     r.touched.row, r.touched.col, r.burst, r.dropped, r.keyFreed ? 1 : 0, d.choice.value);
     }
     fire(b, d.choice);
 }

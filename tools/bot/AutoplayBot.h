@@ -18,17 +18,17 @@ class Node;
 class AutoplayBot final {
 public:
     struct Options {
-        int maxShots = 400;         // stops firing after this many shots
+        int maxShots = 400; // stops firing after this many shots
         bool allowSwap = true;
-        int aimFrames = 0;          // frames the finger rests on its aim before it lifts (a demo shows the arrow)
-        int touchId = 7;            // the finger's id, apart from the mouse's
+        int aimFrames = 0;               // frames the finger rests on its aim before it lifts (a demo shows the arrow)
+        int touchId = 7;                 // the finger's id, apart from the mouse's
         bool pressResultButtons = false; // on a result popup, press next (won) or restart (lost)
         int resultDelayFrames = 120;     // ... after this many frames
         float angleStep = 0.25f;
-        float aimError = 0;              // an unsteady hand: the aim's standard deviation, degrees
-        bool playForStars = true;        // false: free the key at the first chance
-        unsigned long handSeed = 0;      // seeds the hand's own random numbers (never the deal's)
-        int startLevel = 0;              // > 0: once the main menu shows, open this level
+        float aimError = 0;         // an unsteady hand: the aim's standard deviation, degrees
+        bool playForStars = true;   // false: free the key at the first chance
+        unsigned long handSeed = 0; // seeds the hand's own random numbers (never the deal's)
+        int startLevel = 0;         // > 0: once the main menu shows, open this level
     };
 
     AutoplayBot() : AutoplayBot(Options{}) {}
@@ -58,8 +58,8 @@ private:
     ShotPlanner planner;
     int shotsFired = 0;
     int swaps = 0;
-    int cooldown = 0;           // frames to wait before looking again
-    int holding = -1;           // frames left with the finger down, -1 when up
+    int cooldown = 0; // frames to wait before looking again
+    int holding = -1; // frames left with the finger down, -1 when up
     engine::Vec2 holdAt;
     bool swappedThisTurn = false;
     const BubbleList* seenBoard = nullptr; // the board of the last tick, to notice a new level

@@ -44,7 +44,8 @@ int matchingNeighbours(const PlainBoard& b, Cell at, const PlannedShot& shot)
 
 } // namespace
 
-double ShotPlanner::value(const PlainBoard& before, const ShotResult& r, const PlannedShot& shot, const Standing& standing) const
+double ShotPlanner::value(const PlainBoard& before, const ShotResult& r, const PlannedShot& shot,
+                          const Standing& standing) const
 {
     const bool forStars = options.playForStars && standing.targetScore > 0;
     if (r.keyFreed) {
@@ -99,8 +100,9 @@ ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 l
         c.touch = boardrules::aimPoint(launcher, a, options.reach);
         if (!boardrules::isAimAccepted(boardrules::aimAngle(launcher, c.touch))) continue;
         c.result = boardrules::playShot(board, launcher, c.touch, shot, trace);
-        const auto key = std::make_tuple(static_cast<int>(c.result.end), c.result.cell.row, c.result.cell.col, c.result.touched.row,
-                                         c.result.touched.col, c.result.popped, c.result.burst + c.result.dropped, c.result.keyFreed);
+        const auto key = std::make_tuple(static_cast<int>(c.result.end), c.result.cell.row, c.result.cell.col,
+                                         c.result.touched.row, c.result.touched.col, c.result.popped,
+                                         c.result.burst + c.result.dropped, c.result.keyFreed);
         auto it = seen.find(key);
         c.value = it != seen.end() ? it->second : (seen[key] = value(board, c.result, shot, standing));
         all.push_back(std::move(c));

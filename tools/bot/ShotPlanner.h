@@ -10,10 +10,10 @@
 class ShotPlanner final {
 public:
     struct Options {
-        float angleStep = 0.25f; // degrees between candidate aims across the cone
-        float reach = 200;       // how far from the launcher the finger touches, design units
-        int recoilFrames = 3;    // frames from the release to the shot's first move (more when aiming is shown)
-        float aimError = 0;      // how unsteady the hand is: the standard deviation of the aim, degrees
+        float angleStep = 0.25f;  // degrees between candidate aims across the cone
+        float reach = 200;        // how far from the launcher the finger touches, design units
+        int recoilFrames = 3;     // frames from the release to the shot's first move (more when aiming is shown)
+        float aimError = 0;       // how unsteady the hand is: the standard deviation of the aim, degrees
         bool playForStars = true; // hold the key back until the score earns three stars (or time runs short)
         float hurryRows = 4;      // ... time runs short when the lowest bubble is this few rows above the danger line
     };
@@ -27,9 +27,9 @@ public:
 
     // One candidate aim with what it would do.
     struct Choice {
-        float angle = -90;          // aim angle, degrees (-160 to -20)
-        engine::Vec2 touch;         // where the finger goes
-        double value = -1e18;       // how much the bot likes it
+        float angle = -90;    // aim angle, degrees (-160 to -20)
+        engine::Vec2 touch;   // where the finger goes
+        double value = -1e18; // how much the bot likes it
         boardrules::ShotResult result;
     };
 

@@ -1,8 +1,8 @@
 // Checking level maps.
 #include "LevelChecker.h"
 
-#include "board/PlainBoard.h"
 #include "board/BubbleKind.h"
+#include "board/PlainBoard.h"
 #include "engine/base/Ref.h"
 #include "engine/data/TmxMap.h"
 
@@ -69,7 +69,8 @@ bool LevelChecker::readMap(const std::string& path, const std::string& name, std
         faults.push_back(name + ": no tile set (a level's tile set has first id 1, tile k for kind k)");
         ok = false;
     } else if (sets.front().firstGid != 1) {
-        faults.push_back(name + ": the tile set's first id is " + std::to_string(sets.front().firstGid) + ", levels need 1");
+        faults.push_back(name + ": the tile set's first id is " + std::to_string(sets.front().firstGid) +
+                         ", levels need 1");
         ok = false;
     }
     if (!ok) return false;
@@ -100,14 +101,14 @@ bool LevelChecker::check(const std::string& path, std::vector<std::string>& faul
                 faults.push_back(at(name, r, c) + "the two-colour kind (8), which only a shot can place");
                 kindsOk = false;
             } else if (k < -1 || k >= KIND_COUNT) {
-                faults.push_back(at(name, r, c) + "tile id " + std::to_string(k + 1) + " is no bubble kind (kinds are 0 to 39)");
+                faults.push_back(at(name, r, c) + "tile id " + std::to_string(k + 1) +
+                                 " is no bubble kind (kinds are 0 to 39)");
                 kindsOk = false;
             } else if (k == KIND_KEY) {
                 if (key.valid())
-                    faults.push_back(at(name, r, c) + "a second key (the first is at row " + std::to_string(key.row) + ", column " +
-                                     std::to_string(key.col) + "); a level holds exactly one");
-                else
-                    key = {r, c};
+                    faults.push_back(at(name, r, c) + "a second key (the first is at row " + std::to_string(key.row) +
+                                     ", column " + std::to_string(key.col) + "); a level holds exactly one");
+                else key = {r, c};
             }
         }
     if (!key.valid()) faults.push_back(name + ": no key (kind 39); a level holds exactly one");
@@ -118,15 +119,16 @@ bool LevelChecker::check(const std::string& path, std::vector<std::string>& faul
     const boardrules::PlainBoard start = boardrules::startBoard(kinds, m, 0, kVisibleHeight);
     for (int r = 0; r < static_cast<int>(kinds.size()); ++r)
         for (int c = 0; c < boardrules::COLUMNS; ++c)
-            if (start.holds(r, c) && boardrules::isBelowDangerLine(start.at(r, c).position.y, m.bubbleSize, start.dangerLineY))
+            if (start.holds(r, c) &&
+                boardrules::isBelowDangerLine(start.at(r, c).position.y, m.bubbleSize, start.dangerLineY))
                 faults.push_back(at(name, r, c) + "below the danger line when play starts");
 
     if (key.valid()) checkReach(kinds, key.row, key.col, name, faults);
     return faults.size() == before;
 }
 
-void LevelChecker::checkReach(const std::vector<std::vector<int>>& kinds, int keyRow, int keyCol, const std::string& name,
-                              std::vector<std::string>& faults) const
+void LevelChecker::checkReach(const std::vector<std::vector<int>>& kinds, int keyRow, int keyCol,
+                              const std::string& name, std::vector<std::string>& faults) const
 {
     const boardrules::Metrics m = boardrules::makeMetrics(1, 1, kVisibleHeight);
     const boardrules::PlainBoard start = boardrules::startBoard(kinds, m, 0, kVisibleHeight);
@@ -158,22 +160,23 @@ void LevelChecker::checkReach(const std::vector<std::vector<int>>& kinds, int ke
         if (!runs.empty() && runs.back().bounces == r.wallBounces && runs.back().touched == touched &&
             a - runs.back().to <= step * 1.5f)
             runs.back().to = a;
-        else
-            runs.push_back({a, a, r.wallBounces, touched});
+        else runs.push_back({a, a, r.wallBounces, touched});
     }
     const std::string where = at(name, keyRow, keyCol);
     int listed = 0;
     for (const Run& run : runs) {
         if (listed == options.maxReachLines) {
-            faults.push_back(where + "the key is within reach of the first shot in " + std::to_string(runs.size() - listed) +
-                             " more direction ranges");
+            faults.push_back(where + "the key is within reach of the first shot in " +
+                             std::to_string(runs.size() - listed) + " more direction ranges");
             break;
         }
         const std::string how = run.touched ? "touches the key" : "frees the key on its way";
         const std::string path = run.bounces == 0 ? "straight" : "off one wall";
-        const std::string aim = run.from == run.to ? "aimed at " + degrees(run.from) + " degrees"
-                                                   : "aimed between " + degrees(run.from) + " and " + degrees(run.to) + " degrees";
-        faults.push_back(where + "the first shot " + how + " " + path + ", " + aim + " (the key must be out of reach at the start)");
+        const std::string aim = run.from == run.to
+                                    ? "aimed at " + degrees(run.from) + " degrees"
+                                    : "aimed between " + degrees(run.from) + " and " + degrees(run.to) + " degrees";
+        faults.push_back(where + "the first shot " + how + " " + path + ", " + aim +
+                         " (the key must be out of reach at the start)");
         ++listed;
     }
 }

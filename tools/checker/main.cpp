@@ -1,7 +1,6 @@
 // orbvolley-levelcheck: checks level maps (by default assets/Bubble/1.tmx to 80.tmx) and prints
 // one line per fault. Exit status 0 when every file passes, 1 with faults, 2 on bad arguments.
 #include "LevelChecker.h"
-
 #include "engine/base/Log.h"
 
 #include <cstdio>
@@ -15,11 +14,10 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage: orbvolley-levelcheck [--assets DIR] [--step DEGREES] [--quiet] [FILE.tmx ...]\n"
-    "  with no files: DIR/Bubble/1.tmx to 80.tmx (DIR defaults to the game's assets)\n"
-    "  --step     degrees between the aims tried across the cone (default 0.02)\n"
-    "  --quiet    print only the faults, not the summary line\n";
+const char* const kUsage = "usage: orbvolley-levelcheck [--assets DIR] [--step DEGREES] [--quiet] [FILE.tmx ...]\n"
+                           "  with no files: DIR/Bubble/1.tmx to 80.tmx (DIR defaults to the game's assets)\n"
+                           "  --step     degrees between the aims tried across the cone (default 0.02)\n"
+                           "  --quiet    print only the faults, not the summary line\n";
 
 bool exists(const std::string& path)
 {
@@ -56,7 +54,8 @@ int main(int argc, char** argv)
                 char* end = nullptr;
                 const double step = std::strtod(value.c_str(), &end);
                 if (!end || *end != '\0' || !(step > 0.0001 && step <= 5)) {
-                    std::fprintf(stderr, "orbvolley-levelcheck: --step wants degrees between 0.0001 and 5, not '%s'\n", value.c_str());
+                    std::fprintf(stderr, "orbvolley-levelcheck: --step wants degrees between 0.0001 and 5, not '%s'\n",
+                                 value.c_str());
                     return 2;
                 }
                 options.angleStep = static_cast<float>(step);
@@ -93,6 +92,7 @@ int main(int argc, char** argv)
     for (const std::string& line : faults) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (!quiet)
-        std::fprintf(stderr, "orbvolley-levelcheck: %d file%s checked, %d with faults\n", checked, checked == 1 ? "" : "s", failed);
+        std::fprintf(stderr, "orbvolley-levelcheck: %d file%s checked, %d with faults\n", checked,
+                     checked == 1 ? "" : "s", failed);
     return failed == 0 ? 0 : 1;
 }

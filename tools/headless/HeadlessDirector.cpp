@@ -13,7 +13,8 @@ HeadlessDirector::HeadlessDirector(const Options& options)
         // A view that cannot be made is left out; callers check getView() and say so.
         if (engine::View* view = engine::View::createHeadless(options.windowWidth, options.windowHeight)) {
             if (options.designWidth > 0 && options.designHeight > 0)
-                view->setDesignResolutionSize(options.designWidth, options.designHeight, engine::ResolutionPolicy::FixedWidth);
+                view->setDesignResolutionSize(options.designWidth, options.designHeight,
+                                              engine::ResolutionPolicy::FixedWidth);
             stage->setView(view);
         }
     }

@@ -7,7 +7,7 @@
 namespace engine {
 class Director;
 class Scene;
-}
+} // namespace engine
 
 class HeadlessDirector final {
 public:

@@ -19,7 +19,7 @@ namespace engine {
 class Director;
 class Scene;
 enum class LogLevel;
-}
+} // namespace engine
 
 class HeadlessSession final {
 public:
@@ -33,20 +33,20 @@ public:
     using SaveValue = std::variant<int, bool>;
 
     struct Options {
-        bool director = true;                       // false: no director at all (service tests)
-        int windowWidth = 480, windowHeight = 720;  // pixels of the headless view
-        bool designResolution = true;               // the game's 480 x 720 design, fixed width
-        bool rendering = false;                     // draw every frame (screenshots draw anyway)
-        bool quietLog = false;                      // only errors reach stderr
-        std::string assetRoot;                      // "" for the game's own assets/
-        std::function<void()> host;                 // installs a host backend on the bridge, before the game starts
-        bool startGame = true;                      // GameMain::appStart
+        bool director = true;                      // false: no director at all (service tests)
+        int windowWidth = 480, windowHeight = 720; // pixels of the headless view
+        bool designResolution = true;              // the game's 480 x 720 design, fixed width
+        bool rendering = false;                    // draw every frame (screenshots draw anyway)
+        bool quietLog = false;                     // only errors reach stderr
+        std::string assetRoot;                     // "" for the game's own assets/
+        std::function<void()> host;                // installs a host backend on the bridge, before the game starts
+        bool startGame = true;                     // GameMain::appStart
         std::vector<std::pair<std::string, SaveValue>> save; // stored after the game starts
-        int level = 0;                              // the current level, when above 0
-        std::string levelFile;                      // a map played in place of the level's own, "" for none
-        std::vector<int> scriptedShots;             // the shots dealt first, in order
+        int level = 0;                                       // the current level, when above 0
+        std::string levelFile;                               // a map played in place of the level's own, "" for none
+        std::vector<int> scriptedShots;                      // the shots dealt first, in order
         Clock clock = Clock::System;
-        std::optional<long> seed;                   // srand48, last of all; none leaves the generator be
+        std::optional<long> seed; // srand48, last of all; none leaves the generator be
     };
 
     explicit HeadlessSession(const Options& options);

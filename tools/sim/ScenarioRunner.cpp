@@ -106,7 +106,8 @@ bool ScenarioRunner::load(const Json::Value& s, std::string* error)
         if (!save.isObject()) return fail(error, "\"save\" must be an object of keys and values");
         for (const std::string& key : save.getMemberNames()) {
             const Json::Value& v = save[key];
-            if (!v.isBool() && !isWholeNumber(v)) return fail(error, "\"save\": \"" + key + "\" must be a whole number or a bool");
+            if (!v.isBool() && !isWholeNumber(v))
+                return fail(error, "\"save\": \"" + key + "\" must be a whole number or a bool");
             saveEntries.emplace_back(key, v);
         }
     }
@@ -148,7 +149,8 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
     };
     if (a.isMember("frames")) {
         if (!only({"frames"})) return false;
-        if (!isWholeNumber(a["frames"]) || a["frames"].asInt() < 0) return fail(error, at + "\"frames\" must be a whole number, 0 or more");
+        if (!isWholeNumber(a["frames"]) || a["frames"].asInt() < 0)
+            return fail(error, at + "\"frames\" must be a whole number, 0 or more");
         act.kind = Action::Kind::Frames;
         act.count = a["frames"].asInt();
     } else if (a.isMember("until")) {
@@ -159,7 +161,8 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
         act.word = a["until"].asString();
         act.count = kDefaultUntilLimit;
         if (a.isMember("max")) {
-            if (!isWholeNumber(a["max"]) || a["max"].asInt() < 1) return fail(error, at + "\"max\" must be a whole number above 0");
+            if (!isWholeNumber(a["max"]) || a["max"].asInt() < 1)
+                return fail(error, at + "\"max\" must be a whole number above 0");
             act.count = a["max"].asInt();
         }
     } else if (a.isMember("touch")) {
@@ -180,7 +183,8 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
     } else if (a.isMember("button")) {
         if (!only({"button"})) return false;
         if (!a["button"].isString() || !kButtons.count(a["button"].asString()))
-            return fail(error, at + "\"button\" must be one of swap, fire, wave, pause, resume, restart, next, back, shop");
+            return fail(error,
+                        at + "\"button\" must be one of swap, fire, wave, pause, resume, restart, next, back, shop");
         act.kind = Action::Kind::Button;
         act.word = a["button"].asString();
     } else if (a.isMember("key")) {
@@ -227,7 +231,8 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
         }
     } else {
         const std::vector<std::string> keys = a.getMemberNames();
-        return fail(error, at + (keys.empty() ? std::string("an empty action") : "unknown action \"" + keys.front() + "\""));
+        return fail(error,
+                    at + (keys.empty() ? std::string("an empty action") : "unknown action \"" + keys.front() + "\""));
     }
     actions.push_back(act);
     return true;
@@ -326,7 +331,8 @@ void ScenarioRunner::pressButton(const std::string& which)
     else if (which == "fire") item = dynamic_cast<MenuItem*>(b->getItemButton(1));
     else if (which == "wave") item = dynamic_cast<MenuItem*>(b->getItemButton(0));
     else if (which == "pause") {
-        if (auto* menu = dynamic_cast<BubbleLayerPlayMenu*>(b->getChildByTag(BubbleList::TAG_PLAY_MENU))) item = menu->getPauseItem();
+        if (auto* menu = dynamic_cast<BubbleLayerPlayMenu*>(b->getChildByTag(BubbleList::TAG_PLAY_MENU)))
+            item = menu->getPauseItem();
     } else if (which == "resume") {
         if (pause) item = pause->getResumeItem();
     } else if (which == "restart") {
@@ -381,7 +387,8 @@ Json::Value ScenarioRunner::snapshot() const
         r["nextShot"] = shotValue(b->getNextShot());
         if (!b->getLoadError().empty()) r["loadError"] = b->getLoadError();
     } else {
-        for (const char* key : {"playState", "totalScore", "targetScore", "comboCount", "progressPercent", "stars", "specialsGiven"})
+        for (const char* key :
+             {"playState", "totalScore", "targetScore", "comboCount", "progressPercent", "stars", "specialsGiven"})
             r[key] = 0;
         r["lastRow"] = -1;
         r["boardY"] = 0.0;
@@ -432,7 +439,7 @@ void ScenarioRunner::autoplay(const Action& a)
     const long start = frame;
     // A shot takes well under 200 frames from release to the next shot on the launcher.
     const long cap = start + (200L + a.aimFrames) * maxShots + 600;
-    long spent = -1; // the frame the last allowed shot was fired in
+    long spent = -1;  // the frame the last allowed shot was fired in
     int shotless = 0; // frames in a row with no shot on the board while playing
     bool stuck = false;
     while (frame < cap) {

@@ -36,10 +36,10 @@ public:
 private:
     struct Action {
         enum class Kind { Frames, Until, Touch, Shoot, Button, Key, Report, Screenshot, Autoplay } kind = Kind::Frames;
-        int count = 0;           // frames, the limit of an until, or the bot's shots
-        std::string word;        // until state, touch phase, button, key, report name, path, the bot's play
-        float x = 0, y = 0;      // design coordinates of the game scene (the bot's aim error in x)
-        int aimFrames = 0;       // frames the bot rests on its aim before it lets go
+        int count = 0;      // frames, the limit of an until, or the bot's shots
+        std::string word;   // until state, touch phase, button, key, report name, path, the bot's play
+        float x = 0, y = 0; // design coordinates of the game scene (the bot's aim error in x)
+        int aimFrames = 0;  // frames the bot rests on its aim before it lets go
     };
 
     bool parseAction(const Json::Value& a, size_t index, std::string* error);

@@ -16,16 +16,13 @@ namespace engine {
 namespace {
 
 constexpr int kFrequency = 44100;
-constexpr int kChannels = 2;          // stereo output
-constexpr int kChunkSize = 1024;      // samples per mixing step: about 23 ms
-constexpr int kEffectChannels = 16;   // effects heard at once
+constexpr int kChannels = 2;        // stereo output
+constexpr int kChunkSize = 1024;    // samples per mixing step: about 23 ms
+constexpr int kEffectChannels = 16; // effects heard at once
 
 bool backendAlive = false;
 
-int mixerVolume(float volume)
-{
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 } // namespace
 

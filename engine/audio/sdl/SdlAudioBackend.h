@@ -31,8 +31,7 @@ public:
     void unloadEffect(const std::string& file) override;
     // The mixer cannot change pitch: effects always play at their own rate. When every
     // channel is busy, the effect that has played longest makes way.
-    bool playEffect(unsigned soundId, const std::string& file, const EffectParams& params,
-                    std::string* error) override;
+    bool playEffect(unsigned soundId, const std::string& file, const EffectParams& params, std::string* error) override;
     void stopEffect(unsigned soundId) override;
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;

@@ -40,8 +40,8 @@ public:
     // A method is known by name and signature; registering it again replaces its handler (and
     // turns it static or not). False, with an error line, for a malformed or unsupported
     // signature or an empty handler.
-    bool registerStaticMethod(const std::string& classPath, const std::string& methodName,
-                              const std::string& signature, StaticHandler handler);
+    bool registerStaticMethod(const std::string& classPath, const std::string& methodName, const std::string& signature,
+                              StaticHandler handler);
     bool registerMethod(const std::string& classPath, const std::string& methodName, const std::string& signature,
                         InstanceHandler handler);
     bool hasClass(const std::string& classPath) const;

@@ -10,24 +10,24 @@ namespace engine {
 
 namespace {
 
-    JavaVM* loadedInto = nullptr;
+JavaVM* loadedInto = nullptr;
 
-    // Local references made during one lookup or call go when it ends, also on a thread that
-    // never returns to Java (the game's own loop).
-    class LocalFrame final {
-    public:
-        explicit LocalFrame(JNIEnv* e) : env(e), pushed(env->PushLocalFrame(16) == 0) { }
-        ~LocalFrame()
-        {
-            if (pushed) env->PopLocalFrame(nullptr);
-        }
-        LocalFrame(const LocalFrame&) = delete;
-        LocalFrame& operator=(const LocalFrame&) = delete;
+// Local references made during one lookup or call go when it ends, also on a thread that
+// never returns to Java (the game's own loop).
+class LocalFrame final {
+public:
+    explicit LocalFrame(JNIEnv* e) : env(e), pushed(env->PushLocalFrame(16) == 0) {}
+    ~LocalFrame()
+    {
+        if (pushed) env->PopLocalFrame(nullptr);
+    }
+    LocalFrame(const LocalFrame&) = delete;
+    LocalFrame& operator=(const LocalFrame&) = delete;
 
-    private:
-        JNIEnv* env;
-        bool pushed;
-    };
+private:
+    JNIEnv* env;
+    bool pushed;
+};
 
 } // namespace
 
@@ -49,15 +49,16 @@ JniHostBackend::JniHostBackend(JavaVM* v) : vm(v)
     LocalFrame frame(env);
     jclass threadClass = env->FindClass("java/lang/Thread");
     jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    jmethodID current
-        = threadClass ? env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;") : nullptr;
-    jmethodID contextLoader
-        = threadClass ? env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
-    loadClassMethod
-        = loaderClass ? env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;") : nullptr;
+    jmethodID current = threadClass ? env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;")
+                                    : nullptr;
+    jmethodID contextLoader = threadClass
+                                  ? env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;")
+                                  : nullptr;
+    loadClassMethod = loaderClass ? env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;")
+                                  : nullptr;
     jobject thread = current ? env->CallStaticObjectMethod(threadClass, current) : nullptr;
-    jobject loader
-        = thread && contextLoader && !env->ExceptionCheck() ? env->CallObjectMethod(thread, contextLoader) : nullptr;
+    jobject loader = thread && contextLoader && !env->ExceptionCheck() ? env->CallObjectMethod(thread, contextLoader)
+                                                                       : nullptr;
     if (env->ExceptionCheck()) env->ExceptionClear();
     if (loader && loadClassMethod) classLoader = env->NewGlobalRef(loader);
 }
@@ -68,10 +69,8 @@ JniHostBackend::~JniHostBackend()
     // be going away, and attaching then is not allowed.
     JNIEnv* env = nullptr;
     if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK || !env) return;
-    for (auto& [path, cls] : classes)
-        env->DeleteGlobalRef(cls);
-    for (jobject o : objects)
-        env->DeleteGlobalRef(o);
+    for (auto& [path, cls] : classes) env->DeleteGlobalRef(cls);
+    for (jobject o : objects) env->DeleteGlobalRef(o);
     if (classLoader) env->DeleteGlobalRef(classLoader);
 }
 
@@ -171,8 +170,8 @@ HostLookup JniHostBackend::findMethod(HostMethodInfo& info)
     return HostLookup::Found;
 }
 
-HostValue JniHostBackend::invoke(
-    const HostMethodInfo& info, HostObject target, const std::vector<HostValue>& args, std::string* error)
+HostValue JniHostBackend::invoke(const HostMethodInfo& info, HostObject target, const std::vector<HostValue>& args,
+                                 std::string* error)
 {
     JNIEnv* env = getEnv();
     if (!env) {
@@ -190,32 +189,22 @@ HostValue JniHostBackend::invoke(
     std::vector<jvalue> values(args.size());
     for (size_t i = 0; i < args.size(); ++i) {
         switch (args[i].getType()) {
-        case HostValue::Type::Bool:
-            values[i].z = args[i].asBool() ? JNI_TRUE : JNI_FALSE;
-            break;
-        case HostValue::Type::Int:
-            values[i].i = args[i].asInt();
-            break;
-        case HostValue::Type::Object:
-            values[i].l = static_cast<jobject>(args[i].asObject().get());
-            break;
-        case HostValue::Type::Void:
-            values[i].j = 0;
-            break;
+        case HostValue::Type::Bool: values[i].z = args[i].asBool() ? JNI_TRUE : JNI_FALSE; break;
+        case HostValue::Type::Int: values[i].i = args[i].asInt(); break;
+        case HostValue::Type::Object: values[i].l = static_cast<jobject>(args[i].asObject().get()); break;
+        case HostValue::Type::Void: values[i].j = 0; break;
         }
     }
     const jvalue* a = values.empty() ? nullptr : values.data();
     HostValue result;
     switch (info.types.result) {
     case HostValue::Type::Void:
-        if (info.isStatic)
-            env->CallStaticVoidMethodA(cls, method, a);
-        else
-            env->CallVoidMethodA(self, method, a);
+        if (info.isStatic) env->CallStaticVoidMethodA(cls, method, a);
+        else env->CallVoidMethodA(self, method, a);
         break;
     case HostValue::Type::Bool: {
-        const jboolean z
-            = info.isStatic ? env->CallStaticBooleanMethodA(cls, method, a) : env->CallBooleanMethodA(self, method, a);
+        const jboolean z = info.isStatic ? env->CallStaticBooleanMethodA(cls, method, a)
+                                         : env->CallBooleanMethodA(self, method, a);
         result = HostValue(z != JNI_FALSE);
         break;
     }
@@ -225,8 +214,8 @@ HostValue JniHostBackend::invoke(
         break;
     }
     case HostValue::Type::Object: {
-        jobject o
-            = info.isStatic ? env->CallStaticObjectMethodA(cls, method, a) : env->CallObjectMethodA(self, method, a);
+        jobject o = info.isStatic ? env->CallStaticObjectMethodA(cls, method, a)
+                                  : env->CallObjectMethodA(self, method, a);
         if (!env->ExceptionCheck()) result = HostValue(HostObject(keep(env, o)));
         break;
     }

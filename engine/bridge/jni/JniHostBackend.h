@@ -21,8 +21,8 @@ public:
 
     const char* getName() const override { return "jni"; }
     HostLookup findMethod(HostMethodInfo& info) override;
-    HostValue invoke(
-        const HostMethodInfo& info, HostObject target, const std::vector<HostValue>& args, std::string* error) override;
+    HostValue invoke(const HostMethodInfo& info, HostObject target, const std::vector<HostValue>& args,
+                     std::string* error) override;
 
     // The calling thread's environment, attaching the thread to the VM when it is not yet;
     // null when that fails.

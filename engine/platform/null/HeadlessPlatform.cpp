@@ -1,7 +1,6 @@
 // The headless platform: an in-memory RGBA surface drawn by SDL's software renderer. No window,
 // no input; the caller steps frames and may save the surface as a PNG.
 #include "engine/platform/Platform.h"
-
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -20,10 +19,7 @@ public:
         SDL_FreeSurface(surface);
     }
     Renderer& getRenderer() override { return renderer; }
-    Size getFrameSize() const override
-    {
-        return {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    }
+    Size getFrameSize() const override { return {static_cast<float>(surface->w), static_cast<float>(surface->h)}; }
     void present() override { SDL_RenderPresent(native); }
     void pollEvents(std::vector<InputEvent>&) override {}
     void waitForEvents(int) override {}

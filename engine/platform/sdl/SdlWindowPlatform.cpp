@@ -2,9 +2,8 @@
 // engine input. The left mouse button and touch fingers are touches; Escape, Backspace and the
 // phone's back key are the back key; a minimised or unfocused window sends the game to the
 // background.
-#include "engine/platform/Platform.h"
-
 #include "engine/input/Touch.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -62,8 +61,7 @@ public:
     {
         const Size size = getFrameSize();
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width),
-                                                           static_cast<int>(size.height), 32,
-                                                           SDL_PIXELFORMAT_RGBA32);
+                                                           static_cast<int>(size.height), 32, SDL_PIXELFORMAT_RGBA32);
         if (!shot) {
             if (error) *error = SDL_GetError();
             return false;
@@ -112,9 +110,9 @@ private:
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            ev.type = e.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchBegan
-                      : e.type == SDL_FINGERUP   ? InputEvent::Type::TouchEnded
-                                                 : InputEvent::Type::TouchMoved;
+            ev.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::TouchBegan
+                      : e.type == SDL_FINGERUP ? InputEvent::Type::TouchEnded
+                                               : InputEvent::Type::TouchMoved;
             // Finger ids are large numbers; keep them apart from the mouse's 0.
             ev.id = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
             const Size px = getFrameSize();
@@ -164,8 +162,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int width, int height,
-                                               std::string* error)
+std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int width, int height, std::string* error)
 {
     const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
     if (!driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
@@ -187,8 +184,8 @@ std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int wid
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         if (error) *error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -5,7 +5,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-
 #include "support/SceneTest.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +34,10 @@ protected:
 TEST_F(ActionTimingTest, CompletesInTheFrameItsTimeReachesTheDuration)
 {
     // duration in frames of 1/60 s -> frame in which the callback after it runs
-    const struct { float duration; int frame; } cases[] = {
+    const struct {
+        float duration;
+        int frame;
+    } cases[] = {
         {0.0f, 1}, {kDt, 1}, {2 * kDt, 2}, {0.5f, 30}, {0.5f + 0.001f, 31}, {1.0f, 60}, {0.04f, 3},
     };
     for (const auto& c : cases) {
@@ -49,9 +51,11 @@ TEST_F(ActionTimingTest, ZeroLengthPartsRunWhenTheSequenceReachesThem)
 {
     std::vector<std::string> log;
     int frame = 0;
-    auto mark = [&](const char* what) { return CallFunc::create([&, what] { log.push_back(std::string(what) + "@" + std::to_string(frame)); }); };
-    node->runAction(Sequence::create({mark("a"), DelayTime::create(0), mark("b"), DelayTime::create(2 * kDt),
-                                      mark("c"), mark("d"), DelayTime::create(0), mark("e")}));
+    auto mark = [&](const char* what) {
+        return CallFunc::create([&, what] { log.push_back(std::string(what) + "@" + std::to_string(frame)); });
+    };
+    node->runAction(Sequence::create({mark("a"), DelayTime::create(0), mark("b"), DelayTime::create(2 * kDt), mark("c"),
+                                      mark("d"), DelayTime::create(0), mark("e")}));
     for (frame = 1; frame <= 4; ++frame) director->mainLoop(kDt);
     EXPECT_EQ(log, (std::vector<std::string>{"a@1", "b@1", "c@2", "d@2", "e@2"}));
 }
@@ -164,7 +168,8 @@ TEST_F(ActionTimingTest, RemoveSelfInsideASequenceStopsIt)
     bool after = false;
     RefPtr<Node> doomed = Node::create(); // our own reference, to look at it after its removal
     scene->addChild(doomed.get());
-    doomed->runAction(Sequence::create({DelayTime::create(kDt), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
+    doomed->runAction(
+        Sequence::create({DelayTime::create(kDt), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
     director->mainLoop(kDt);
     EXPECT_EQ(doomed->getParent(), nullptr); // gone (kept alive only until the frame ended)
     director->mainLoop(kDt);
@@ -182,7 +187,8 @@ TEST_F(ActionTimingTest, RemovingAllActionsSurvivesNodesFreedByTheirCallbacks)
     for (int i = 0; i < 8; ++i) {
         RefPtr<Node> held = Node::create(); // only the callback keeps it once this loop turns
         held->runAction(RepeatForever::create(MoveBy::create(1, {1, 0})));
-        node->runAction(Sequence::create({DelayTime::create(5), CallFunc::create([held] { held->setVisible(false); })}));
+        node->runAction(
+            Sequence::create({DelayTime::create(5), CallFunc::create([held] { held->setVisible(false); })}));
     }
     run(2);
     director->getActionManager()->removeAllActions();

@@ -2,6 +2,7 @@
 // the pool drains, a failed one is gone at once and never reaches the pool, and a named
 // initialiser runs in place of init. The probe hides its constructor as the game's classes do.
 #include "engine/base/Create.h"
+
 #include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,8 @@ public:
     std::string name;
 
 private:
-    template <class T, class... Args> friend T* engine::create(Args&&... args);
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
     Probe() { ++alive; }
 };
 

@@ -67,13 +67,16 @@ TEST(BMFontConfigurationTest, RefusesBrokenFilesWithTheFileLineAndFault)
         {"info face=\"x\"\n" + page + chars, "bad.fnt: no common line"},
         {common + chars + "char id=65 x=0 y=0 width=1 height=1\n", "bad.fnt: no page"},
         {common + page + "char id=65 x=0 y=0 width=1 height=1\n", "bad.fnt:3: char line before the chars line"},
-        {common + page + chars + "char id=65 x=0 y=0 width=1 height=1 xadvance=1O\n", "bad.fnt:4: bad number '1O' for xadvance"},
-        {common + page + chars + "char id=65 x=-1 y=0 width=1 height=1\n", "bad.fnt:4: char 65 lies outside its 128 x 64 page"},
+        {common + page + chars + "char id=65 x=0 y=0 width=1 height=1 xadvance=1O\n",
+         "bad.fnt:4: bad number '1O' for xadvance"},
+        {common + page + chars + "char id=65 x=-1 y=0 width=1 height=1\n",
+         "bad.fnt:4: char 65 lies outside its 128 x 64 page"},
         {common + page + chars + "char id=65 x=120 y=0 width=9 height=1\n", "bad.fnt:4: char 65 lies outside"},
         {common + page + chars + "char id=65 x=0 y=60 width=1 height=5\n", "bad.fnt:4: char 65 lies outside"},
         {common + page + chars + "char id=65 x=0 y=0 width=1 height=1 page=1\n", "bad.fnt:4: char 65 on page 1"},
         {common + page + chars + "char x=0 y=0 width=1 height=1\n", "bad.fnt:4: char without a valid id"},
-        {common + "page id=0 file=\"../secret.png\"\n", "bad.fnt:2: page file '../secret.png' leaves the font's folder"},
+        {common + "page id=0 file=\"../secret.png\"\n",
+         "bad.fnt:2: page file '../secret.png' leaves the font's folder"},
         {common + "page id=0 file=\"/etc/passwd\"\n", "bad.fnt:2: page file '/etc/passwd' leaves"},
         {common + "page id=0 file=\"a.png\n", "bad.fnt:2: unclosed quote in the value of file"},
         {"common lineHeight=20 base=16 scaleW=128 scaleH=64 pages=2\n" + page, "bad.fnt: page 1 is missing"},
@@ -93,12 +96,13 @@ TEST(BMFontConfigurationTest, RefusesBrokenFilesWithTheFileLineAndFault)
 
 TEST(BMFontConfigurationTest, ToleratesWindowsLineEndingsAndUnknownTags)
 {
-    const std::string text = "\xEF\xBB\xBFinfo face=\"a b\" size=-12\r\n"
-                             "common lineHeight=10 base=8 scaleW=16 scaleH=16 pages=1 extra=\"q r\"\r\n"
-                             "page id=0 file=\"sub/a.png\"\r\n"
-                             "future thing=1 \"loose words\" also\r\n"
-                             "chars count=1\r\n"
-                             "char id=65 x=0 y=0 width=16 height=16 xoffset=-1 yoffset=0 xadvance=15 page=0 chnl=15\r\n";
+    const std::string text =
+        "\xEF\xBB\xBFinfo face=\"a b\" size=-12\r\n"
+        "common lineHeight=10 base=8 scaleW=16 scaleH=16 pages=1 extra=\"q r\"\r\n"
+        "page id=0 file=\"sub/a.png\"\r\n"
+        "future thing=1 \"loose words\" also\r\n"
+        "chars count=1\r\n"
+        "char id=65 x=0 y=0 width=16 height=16 xoffset=-1 yoffset=0 xadvance=15 page=0 chnl=15\r\n";
     std::string error;
     const auto font = BMFontConfiguration::parseString(text, fontDir + "crlf.fnt", &error);
     ASSERT_TRUE(font) << error;

@@ -17,8 +17,13 @@ std::string decodeToString(std::string_view text, std::string* error = nullptr)
 TEST(Base64Test, EncodesAndDecodesTheStandardVectors)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         SCOPED_TRACE(plain);
@@ -44,15 +49,11 @@ TEST(Base64Test, RoundTripsEveryByteValue)
 TEST(Base64Test, RefusesDamagedTextWithAReason)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Zm9", "not a multiple of 4"},          // truncated
-        {"Zm9vY", "not a multiple of 4"},
-        {"Zm9v!mFy", "character '!' at offset 4"},
-        {"Zm9v\x01mFy", "character 0x01"},
-        {"Zm-v", "character '-'"},               // the URL alphabet is not ours
-        {"Z===", "padding '=' at offset 1"},
-        {"=Zm9", "padding '=' at offset 0"},
-        {"Zg=a", "data after padding"},
-        {"Zg==Zm9v", "data after padding"},
+        {"Zm9", "not a multiple of 4"}, // truncated
+        {"Zm9vY", "not a multiple of 4"},    {"Zm9v!mFy", "character '!' at offset 4"},
+        {"Zm9v\x01mFy", "character 0x01"},   {"Zm-v", "character '-'"}, // the URL alphabet is not ours
+        {"Z===", "padding '=' at offset 1"}, {"=Zm9", "padding '=' at offset 0"},
+        {"Zg=a", "data after padding"},      {"Zg==Zm9v", "data after padding"},
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);

@@ -41,7 +41,7 @@ TEST(PlistReaderTest, ReadsEveryValueKind)
     auto at = [&](const char* key) -> const Value& { return engine::valueForKey(map, key); };
 
     EXPECT_EQ(at("name"), Value("air & fire"));
-    EXPECT_EQ(at("blank"), Value("  "));   // blanks inside <string> are content
+    EXPECT_EQ(at("blank"), Value("  ")); // blanks inside <string> are content
     EXPECT_EQ(at("empty"), Value(""));
     EXPECT_EQ(at("cdata"), Value("a <b> c"));
     EXPECT_EQ(at("maxParticles"), Value(100));

@@ -42,12 +42,12 @@ TEST(BMFontLayoutTest, MeasuresWithAdvancesKerningAndGlyphEdges)
     };
     const Case cases[] = {
         {"A", {10}},
-        {"AB", {17}},     // 10 - 2 kerning + 9
-        {"BA", {20}},     // 9 + 1 kerning + 10
-        {"A B", {24}},    // no kerning across the space
-        {"W", {14}},      // the glyph reaches past its advance
+        {"AB", {17}},  // 10 - 2 kerning + 9
+        {"BA", {20}},  // 9 + 1 kerning + 10
+        {"A B", {24}}, // no kerning across the space
+        {"W", {14}},   // the glyph reaches past its advance
         {"WA", {22}},
-        {"A ", {15}},     // a closing space counts
+        {"A ", {15}},      // a closing space counts
         {"\xC3\xA9", {8}}, // é, two bytes of UTF-8
         {"A\n\nB", {10, 0, 9}},
         {"A\r\nB", {10, 9}},
@@ -90,7 +90,7 @@ TEST(BMFontLayoutTest, AlignsLinesWithinTheWidestLine)
     for (const auto& [alignment, x] : cases) {
         const auto r = TextLayout::layoutBMFont(*font, "CCC\nA", 0, alignment); // widths 24 and 10
         ASSERT_EQ(r.glyphs.size(), 4u);
-        EXPECT_EQ(r.glyphs[0].position.x, 0);  // the widest line never moves
+        EXPECT_EQ(r.glyphs[0].position.x, 0); // the widest line never moves
         EXPECT_EQ(r.glyphs[3].position.x, x);
         EXPECT_EQ(r.contentSize, engine::Size(24, 40));
     }
@@ -107,17 +107,17 @@ TEST(BMFontLayoutTest, WrapsAtSpacesAndBreaksOverlongWords)
         std::vector<float> widths;
     };
     const Case cases[] = {
-        {"AAA AAA", 0, {"AAAAAA"}, {65}},              // no limit
-        {"AAA AAA", 65, {"AAAAAA"}, {65}},             // exactly fits
-        {"AAA AAA", 64, {"AAA", "AAA"}, {30, 30}},     // the space at the break goes
+        {"AAA AAA", 0, {"AAAAAA"}, {65}},          // no limit
+        {"AAA AAA", 65, {"AAAAAA"}, {65}},         // exactly fits
+        {"AAA AAA", 64, {"AAA", "AAA"}, {30, 30}}, // the space at the break goes
         {"AAA  AAA AAA", 65, {"AAA", "AAAAAA"}, {30, 65}},
         {"AAAAAAA", 25, {"AA", "AA", "AA", "A"}, {20, 20, 20, 10}},
         {"A AAAAA", 25, {"A", "AA", "AA", "A"}, {10, 20, 20, 10}},
-        {"W", 5, {"W"}, {14}},                         // at least one glyph per line
+        {"W", 5, {"W"}, {14}}, // at least one glyph per line
         {"AAA\nAAA AAA", 60, {"AAA", "AAA", "AAA"}, {30, 30, 30}},
-        {"  AAA", 100, {"AAA"}, {40}},                 // leading spaces stay
-        {"AAA ", 30, {"AAA"}, {30}},                   // a closing space that does not fit goes
-        {"ABABAB", 35, {"ABAB", "AB"}, {35, 17}},      // kerning counts: ABAB is 35, not 38
+        {"  AAA", 100, {"AAA"}, {40}},            // leading spaces stay
+        {"AAA ", 30, {"AAA"}, {30}},              // a closing space that does not fit goes
+        {"ABABAB", 35, {"ABAB", "AB"}, {35, 17}}, // kerning counts: ABAB is 35, not 38
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in " << c.maxWidth);
@@ -164,14 +164,15 @@ TEST(CharMapLayoutTest, MapsCharactersToCellsFromTheStartCharacter)
     const engine::CharMapStrip strip{engine::Size(120, 38), 12, 19, ','};
     const auto r = TextLayout::layoutCharMap(strip, "0,9");
     ASSERT_EQ(r.glyphs.size(), 3u);
-    EXPECT_EQ(r.glyphs[0].sourceRect, engine::Rect(48, 0, 12, 19)); // '0' is cell 4
-    EXPECT_EQ(r.glyphs[1].sourceRect, engine::Rect(0, 0, 12, 19));  // ',' is cell 0
+    EXPECT_EQ(r.glyphs[0].sourceRect, engine::Rect(48, 0, 12, 19));  // '0' is cell 4
+    EXPECT_EQ(r.glyphs[1].sourceRect, engine::Rect(0, 0, 12, 19));   // ',' is cell 0
     EXPECT_EQ(r.glyphs[2].sourceRect, engine::Rect(36, 19, 12, 19)); // '9' is cell 13, second row
     EXPECT_EQ(r.glyphs[2].position, engine::Vec2(24, 0));
     EXPECT_EQ(r.contentSize, engine::Size(36, 19));
 
     // Below the start and past the last cell: skipped without moving the pen.
-    const auto skipped = TextLayout::layoutCharMap(strip, "+1\x7f" "2");
+    const auto skipped = TextLayout::layoutCharMap(strip, "+1\x7f"
+                                                          "2");
     EXPECT_EQ(skipped.glyphs.size(), 2u);
     EXPECT_EQ(skipped.contentSize, engine::Size(24, 19));
 
@@ -185,10 +186,12 @@ TEST(TextLayoutTest, DecodesUtf8AndReplacesMalformedBytes)
 {
     using V = std::vector<uint32_t>;
     EXPECT_EQ(TextLayout::decodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), (V{'a', 0xE9, 0x20AC, 0x1F600}));
-    EXPECT_EQ(TextLayout::decodeUtf8("\xC3"), V{0xFFFD});                    // cut short
-    EXPECT_EQ(TextLayout::decodeUtf8("\xC0\xAF"), (V{0xFFFD, 0xFFFD}));      // overlong '/'
+    EXPECT_EQ(TextLayout::decodeUtf8("\xC3"), V{0xFFFD});                           // cut short
+    EXPECT_EQ(TextLayout::decodeUtf8("\xC0\xAF"), (V{0xFFFD, 0xFFFD}));             // overlong '/'
     EXPECT_EQ(TextLayout::decodeUtf8("\xED\xA0\x80"), (V{0xFFFD, 0xFFFD, 0xFFFD})); // a surrogate
-    EXPECT_EQ(TextLayout::decodeUtf8("\xFF" "a"), (V{0xFFFD, 'a'}));
+    EXPECT_EQ(TextLayout::decodeUtf8("\xFF"
+                                     "a"),
+              (V{0xFFFD, 'a'}));
 }
 
 } // namespace

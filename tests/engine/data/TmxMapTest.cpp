@@ -29,17 +29,30 @@ struct Cell {
     uint32_t gid, flags;
 };
 constexpr Cell levelCells[] = {
-    {0, 0, 1, 0}, {6, 0, 7, 0}, {7, 0, 0, 0}, {8, 0, 40, 0},
-    {0, 1, 0, 0}, {1, 1, 8, H}, {2, 1, 9, V}, {3, 1, 10, D}, {4, 1, 11, R}, {5, 1, 12, H | V | D},
+    {0, 0, 1, 0},
+    {6, 0, 7, 0},
+    {7, 0, 0, 0},
+    {8, 0, 40, 0},
+    {0, 1, 0, 0},
+    {1, 1, 8, H},
+    {2, 1, 9, V},
+    {3, 1, 10, D},
+    {4, 1, 11, R},
+    {5, 1, 12, H | V | D},
     {4, 2, 0, 0},
-    {0, 3, 13, 0}, {8, 3, 14, H},
+    {0, 3, 13, 0},
+    {8, 3, 14, H},
     // Outside the layer: no tile.
-    {9, 0, 0, 0}, {-1, 0, 0, 0}, {0, 4, 0, 0}, {0, -1, 0, 0},
+    {9, 0, 0, 0},
+    {-1, 0, 0, 0},
+    {0, 4, 0, 0},
+    {0, -1, 0, 0},
 };
 
 TEST_F(TmxMapTest, ReadsTheSameLevelFromEveryEncoding)
 {
-    for (const char* file : {"level_csv.tmx", "level_base64.tmx", "level_zlib.tmx", "level_gzip.tmx", "level_xml.tmx"}) {
+    for (const char* file :
+         {"level_csv.tmx", "level_base64.tmx", "level_zlib.tmx", "level_gzip.tmx", "level_xml.tmx"}) {
         SCOPED_TRACE(file);
         std::string error;
         const RefPtr<TmxMap> map = TmxMap::create(dataDir + file, &error);

@@ -5,7 +5,6 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-
 #include "support/SceneTest.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,10 @@ protected:
     {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
-        l->onTouchBegan = [this, name, claim](Touch*) { log.push_back("began:" + name); return claim; };
+        l->onTouchBegan = [this, name, claim](Touch*) {
+            log.push_back("began:" + name);
+            return claim;
+        };
         l->onTouchMoved = [this, name](Touch*) { log.push_back("moved:" + name); };
         l->onTouchEnded = [this, name](Touch*) { log.push_back("ended:" + name); };
         l->onTouchCancelled = [this, name](Touch*) { log.push_back("cancelled:" + name); };
@@ -61,15 +63,15 @@ TEST_F(TouchDispatchTest, SwallowingStopsAtTheClaimingListenerAndOnlyClaimersHea
     scene->addChild(a, 3);
     scene->addChild(b, 2);
     scene->addChild(c, 1);
-    listen(a, "a", false, true);  // refuses: swallowing does not apply
-    listen(b, "b", true, false);  // claims, lets it through
-    listen(c, "c", true, true);   // claims and swallows
+    listen(a, "a", false, true); // refuses: swallowing does not apply
+    listen(b, "b", true, false); // claims, lets it through
+    listen(c, "c", true, true);  // claims and swallows
     touch(TouchPhase::Began);
     touch(TouchPhase::Moved);
     touch(TouchPhase::Ended);
     touch(TouchPhase::Moved); // after the end: nobody
-    EXPECT_EQ(log, (std::vector<std::string>{"began:a", "began:b", "began:c", "moved:b", "moved:c", "ended:b",
-                                              "ended:c"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"began:a", "began:b", "began:c", "moved:b", "moved:c", "ended:b", "ended:c"}));
 }
 
 TEST_F(TouchDispatchTest, ListenerRemovedDuringDispatchIsSkipped)

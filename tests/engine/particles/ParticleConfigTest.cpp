@@ -43,14 +43,14 @@ TEST(ParticleConfigTest, ReadsAGravityTemplate)
     EXPECT_FLOAT_EQ(c.lifeVar, 0.25f);
     EXPECT_FLOAT_EQ(c.emissionRate, 50.0f); // the pool refills once per lifespan
     EXPECT_FLOAT_EQ(c.angle, 90);
-    EXPECT_FLOAT_EQ(c.angleVar, 30);         // written as a <string>
-    EXPECT_EQ(c.posVar, Vec2(5, 6));          // the editing canvas position is not used
+    EXPECT_FLOAT_EQ(c.angleVar, 30); // written as a <string>
+    EXPECT_EQ(c.posVar, Vec2(5, 6)); // the editing canvas position is not used
     expectColor(c.startColor, {1, 0.5f, 0.25f, 1}, "start");
     expectColor(c.startColorVar, {0.1f, 0.2f, 0, 0}, "start variance");
     expectColor(c.endColor, {0, 0, 1, 0}, "finish");
     expectColor(c.endColorVar, {0, 0, 0, 0.3f}, "finish variance");
     EXPECT_FLOAT_EQ(c.startSize, 24);
-    EXPECT_FLOAT_EQ(c.startSizeVar, 4);       // an <integer>
+    EXPECT_FLOAT_EQ(c.startSizeVar, 4); // an <integer>
     EXPECT_FLOAT_EQ(c.endSize, ParticleConfig::SAME_AS_START);
     EXPECT_FLOAT_EQ(c.startSpin, 10);
     EXPECT_FLOAT_EQ(c.startSpinVar, 2);
@@ -70,8 +70,8 @@ TEST(ParticleConfigTest, ReadsAGravityTemplate)
 TEST(ParticleConfigTest, ReadsARadiusTemplate)
 {
     const ParticleConfig c = readFixture("radius.plist");
-    EXPECT_EQ(c.totalParticles, 30);          // a <string>
-    EXPECT_EQ(c.mode, EmitterMode::Radius);   // emitterType as a <string>
+    EXPECT_EQ(c.totalParticles, 30);        // a <string>
+    EXPECT_EQ(c.mode, EmitterMode::Radius); // emitterType as a <string>
     EXPECT_EQ(c.blend, BlendMode::Normal);
     EXPECT_LT(c.duration, 0);
     EXPECT_FLOAT_EQ(c.emissionRate, 15.0f);
@@ -91,12 +91,14 @@ TEST(ParticleConfigTest, ReadsARadiusTemplate)
 
 TEST(ParticleConfigTest, BlendFactorsMapToAdditiveOnlyWhenTheDestinationIsOne)
 {
-    const struct { int source, destination; BlendMode mode; } cases[] = {
-        {770, 771, BlendMode::Normal},  // source alpha, one minus source alpha
-        {770, 1, BlendMode::Additive},  // source alpha, one
-        {1, 1, BlendMode::Additive},
-        {1, 771, BlendMode::Normal},    // premultiplied alpha
-        {774, 0, BlendMode::Normal},    // anything else blends normally
+    const struct {
+        int source, destination;
+        BlendMode mode;
+    } cases[] = {
+        {770, 771, BlendMode::Normal},                              // source alpha, one minus source alpha
+        {770, 1, BlendMode::Additive},                              // source alpha, one
+        {1, 1, BlendMode::Additive},   {1, 771, BlendMode::Normal}, // premultiplied alpha
+        {774, 0, BlendMode::Normal},                                // anything else blends normally
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParticleConfig::blendModeForFactors(c.source, c.destination), c.mode)
@@ -105,7 +107,10 @@ TEST(ParticleConfigTest, BlendFactorsMapToAdditiveOnlyWhenTheDestinationIsOne)
 
 TEST(ParticleConfigTest, RefusesTemplatesThatCannotMakeAnEffect)
 {
-    const struct { ValueMap dictionary; const char* fault; } cases[] = {
+    const struct {
+        ValueMap dictionary;
+        const char* fault;
+    } cases[] = {
         {{}, "empty"},
         {{{"particleLifespan", 1}}, "maxParticles is 0"},
         {{{"maxParticles", -5}}, "maxParticles is -5"},

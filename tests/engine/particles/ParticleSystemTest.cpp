@@ -11,7 +11,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrame.h"
-
 #include "support/SceneTest.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +33,14 @@ const std::string dataDir = std::string(ORBVOLLEY_TEST_DATA) + "/particles/";
 // template's own rate, motionless unless a case says otherwise.
 ValueMap plainTemplate(int total, float life, float duration = -1)
 {
-    return {{"maxParticles", total},   {"particleLifespan", life}, {"duration", duration},
-            {"emitterType", 0},        {"startParticleSize", 10},  {"finishParticleSize", -1},
-            {"startColorRed", 1},      {"startColorGreen", 1},     {"startColorBlue", 1},
-            {"startColorAlpha", 1},    {"finishColorRed", 1},      {"finishColorGreen", 1},
+    return {{"maxParticles", total},   {"particleLifespan", life}, {"duration", duration}, {"emitterType", 0},
+            {"startParticleSize", 10}, {"finishParticleSize", -1}, {"startColorRed", 1},   {"startColorGreen", 1},
+            {"startColorBlue", 1},     {"startColorAlpha", 1},     {"finishColorRed", 1},  {"finishColorGreen", 1},
             {"finishColorBlue", 1},    {"finishColorAlpha", 1}};
 }
 
 class ParticleSystemTest : public SceneTest {
-protected:    // An effect that makes exactly one particle, in the first frame after it is added. Held, as a
+protected: // An effect that makes exactly one particle, in the first frame after it is added. Held, as a
     // timed effect lets go of itself once its particle is gone.
     RefPtr<ParticleSystem> addSingle(ValueMap dictionary, Node* parent = nullptr)
     {
@@ -54,7 +52,6 @@ protected:    // An effect that makes exactly one particle, in the first frame a
         (parent ? parent : scene)->addChild(system);
         return system;
     }
-
 };
 
 TEST_F(ParticleSystemTest, RefusesUnusableTemplatesWithOneErrorLine)
@@ -63,9 +60,14 @@ TEST_F(ParticleSystemTest, RefusesUnusableTemplatesWithOneErrorLine)
     Log::setSink([&](LogLevel level, const std::string&, const std::string& message) {
         if (level == LogLevel::Error) errors.push_back(message);
     });
-    const struct { std::function<ParticleSystem*()> make; const char* fault; } cases[] = {
+    const struct {
+        std::function<ParticleSystem*()> make;
+        const char* fault;
+    } cases[] = {
         {[] { return ParticleSystem::create(ValueMap{}); }, "particle dictionary: empty"},
-        {[] { return ParticleSystem::create(ValueMap{{"maxParticles", 0}}, "particle/air.plist"); },
+        {[] {
+             return ParticleSystem::create(ValueMap{{"maxParticles", 0}}, "particle/air.plist");
+         },
          "particle/air.plist: maxParticles is 0"},
         {[] { return ParticleSystem::create(dataDir + "missing.plist"); }, "missing.plist"},
         {[] { return ParticleSystem::create(dataDir + "broken.plist"); }, "broken.plist:"},
@@ -81,12 +83,19 @@ TEST_F(ParticleSystemTest, RefusesUnusableTemplatesWithOneErrorLine)
 
 TEST_F(ParticleSystemTest, MakesParticlesAtTheRateTheTemplateImplies)
 {
-    const struct { int total; float life; float rate; float dt; int frames; size_t count; } cases[] = {
-        {60, 1, 0, kDt, 30, 30},          // 60 a second: one a frame
-        {60, 1, 0, 1.0f / 30, 15, 30},    // the same rate at another frame length
-        {100, 0.5f, 0, kDt, 10, 33},      // 200 a second: 3.33 a frame, fractions carried over
-        {10, 10, 0, kDt, 90, 1},          // one a second
-        {10, 100, 1000, kDt, 5, 10},      // a rate set by hand, capped by the pool
+    const struct {
+        int total;
+        float life;
+        float rate;
+        float dt;
+        int frames;
+        size_t count;
+    } cases[] = {
+        {60, 1, 0, kDt, 30, 30},       // 60 a second: one a frame
+        {60, 1, 0, 1.0f / 30, 15, 30}, // the same rate at another frame length
+        {100, 0.5f, 0, kDt, 10, 33},   // 200 a second: 3.33 a frame, fractions carried over
+        {10, 10, 0, kDt, 90, 1},       // one a second
+        {10, 100, 1000, kDt, 5, 10},   // a rate set by hand, capped by the pool
     };
     for (const auto& c : cases) {
         ParticleSystem* system = ParticleSystem::create(plainTemplate(c.total, c.life));
@@ -171,7 +180,12 @@ TEST_F(ParticleSystemTest, ATimedEffectStopsAndRemovesItselfAfterItsLastParticle
 TEST_F(ParticleSystemTest, GravityAndAccelerationsPushParticles)
 {
     // One particle after 0.5 s (30 frames). Gravity adds 1/2 g t^2 (within the frame stepping).
-    const struct { const char* what; ValueMap keys; Vec2 expected; float tolerance; } cases[] = {
+    const struct {
+        const char* what;
+        ValueMap keys;
+        Vec2 expected;
+        float tolerance;
+    } cases[] = {
         {"down", {{"gravityy", -200}}, {0, -25}, 1.2f},
         {"right", {{"gravityx", 100}}, {12.5f, 0}, 0.6f},
         {"straight up", {{"speed", 60}, {"angle", 90}}, {0, 30}, 1e-3f},
@@ -255,10 +269,13 @@ TEST_F(ParticleSystemTest, ParticlesStayWhereTheyWereMadeUnlessGrouped)
     Node* parent = Node::create();
     parent->setPosition(50, 0);
     scene->addChild(parent);
-    const struct { ParticleSystem::PositionType type; Vec2 origin; } cases[] = {
-        {ParticleSystem::PositionType::Parent, {100, 100}},  // where it was, in the parent
-        {ParticleSystem::PositionType::World, {150, 100}},   // where it was, on screen
-        {ParticleSystem::PositionType::Grouped, {0, 0}},     // it follows the emitter
+    const struct {
+        ParticleSystem::PositionType type;
+        Vec2 origin;
+    } cases[] = {
+        {ParticleSystem::PositionType::Parent, {100, 100}}, // where it was, in the parent
+        {ParticleSystem::PositionType::World, {150, 100}},  // where it was, on screen
+        {ParticleSystem::PositionType::Grouped, {0, 0}},    // it follows the emitter
     };
     for (const auto& c : cases) {
         ValueMap d = plainTemplate(1, 10);

@@ -1,7 +1,8 @@
 // Draws the demo scene headless to a PNG and checks pixels that come out wrong when transforms,
 // anchors, opacity, tint, clipping or z-order are wrong.
-#include "HeadlessDirector.h"
 #include "engine/demo/DemoScene.h"
+
+#include "HeadlessDirector.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"

@@ -28,7 +28,10 @@ TEST(SchedulerTest, UpdatesRunInPriorityOrderThenTimers)
 
 TEST(SchedulerTest, OneShotTimersFireOnceWhenTheirTimeIsReached)
 {
-    const struct { float delay; int frame; } cases[] = {{0, 1}, {1.0f / 30, 2}, {2.0f, 120}, {0.05f, 3}};
+    const struct {
+        float delay;
+        int frame;
+    } cases[] = {{0, 1}, {1.0f / 30, 2}, {2.0f, 120}, {0.05f, 3}};
     for (const auto& c : cases) {
         Scheduler s;
         int target = 0, fired = 0, firstFrame = -1;

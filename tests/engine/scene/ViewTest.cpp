@@ -1,6 +1,7 @@
 // Screen metrics under the fixed-width policy: a window w x h shows 480 x 480*h/w design units,
 // and window pixels map to design points with y up.
 #include "engine/platform/View.h"
+
 #include "engine/scene/Director.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,14 @@ namespace {
 
 TEST(ViewTest, FixedWidthVisibleRectangles)
 {
-    const struct { int w, h; float visibleHeight; } cases[] = {
-        {480, 720, 720}, {1080, 1920, 853.3333f}, {600, 800, 640}, {720, 1280, 853.3333f},
+    const struct {
+        int w, h;
+        float visibleHeight;
+    } cases[] = {
+        {480, 720, 720},
+        {1080, 1920, 853.3333f},
+        {600, 800, 640},
+        {720, 1280, 853.3333f},
     };
     for (const auto& c : cases) {
         Director::destroyInstance();

@@ -1,10 +1,11 @@
 // Sprite sheets: frames by name with their rectangles, trimming offsets and rotation, drawn the
 // right way up; sheets that name a texture outside their folder are refused.
+#include "engine/sprites/SpriteFrameCache.h"
+
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "support/SceneTest.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,9 @@ TEST_F(SpriteFrameCacheTest, RotatedFramesDrawUprightAndTrimmedOnesSitAtTheirOff
     };
     EXPECT_EQ(at(100, 125).r, 255); // upright: tall, not wide
     EXPECT_EQ(at(125, 100).a, 255);
-    EXPECT_EQ(at(125, 100).r, 0);   // beyond its 16-unit half width: background
-    EXPECT_EQ(at(304, 96).g, 255);  // the trimmed picture's centre
-    EXPECT_EQ(at(283, 117).g, 0);   // the original's corner is transparent trim
+    EXPECT_EQ(at(125, 100).r, 0);  // beyond its 16-unit half width: background
+    EXPECT_EQ(at(304, 96).g, 255); // the trimmed picture's centre
+    EXPECT_EQ(at(283, 117).g, 0);  // the original's corner is transparent trim
 }
 
 } // namespace

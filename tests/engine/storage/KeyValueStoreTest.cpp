@@ -3,7 +3,6 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <signal.h>
@@ -33,10 +32,7 @@ std::string readBytes(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:

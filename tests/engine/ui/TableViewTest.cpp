@@ -1,6 +1,8 @@
 // The scrolling table: where cells sit for each fill order and offset (the level list's 82 rows
 // included), which cells get built, taps against drags, gliding, bouncing, touches outside the
 // view, and a headless picture proving nothing is drawn outside it.
+#include "engine/ui/TableView.h"
+
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/View.h"
@@ -8,12 +10,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/TableView.h"
-
 #include "support/SceneTest.h"
 
 #include <gtest/gtest.h>
-
 
 #include <filesystem>
 #include <set>
@@ -37,10 +36,7 @@ public:
     std::vector<std::string> events;
     bool reuse = false;
 
-    Size tableCellSizeForIndex(TableView*, ssize_t idx) override
-    {
-        return {width, heights[static_cast<size_t>(idx)]};
-    }
+    Size tableCellSizeForIndex(TableView*, ssize_t idx) override { return {width, heights[static_cast<size_t>(idx)]}; }
     ssize_t numberOfCellsInTableView(TableView*) override { return static_cast<ssize_t>(heights.size()); }
     TableViewCell* tableCellAtIndex(TableView* table, ssize_t idx) override
     {
@@ -59,7 +55,10 @@ public:
     int scrolls = 0;
 
 private:
-    void note(const char* what, TableViewCell* cell) { events.push_back(std::string(what) + " " + std::to_string(cell->getIdx())); }
+    void note(const char* what, TableViewCell* cell)
+    {
+        events.push_back(std::string(what) + " " + std::to_string(cell->getIdx()));
+    }
 };
 
 // The level list: 82 rows 81 high, in a view (H/10 - 4) * 6 high for a visible height H of 720.
@@ -120,7 +119,7 @@ TEST_F(TableViewTest, LevelListOffsetsPutTheRowsWhereTheLevelScreenCountsOnThem)
         Vec2 offset;
         ssize_t first, last; // rows built
         ssize_t row;
-        float bottom;        // that row's bottom edge in the view
+        float bottom; // that row's bottom edge in the view
     } cases[] = {
         {"level 5 current: second row from the bottom", {0, 81 * 5 - 6480}, 1, 6, 5, kRow},
         {"level 5: the row below it at the bottom", {0, 81 * 5 - 6480}, 1, 6, 6, 0},
@@ -178,9 +177,9 @@ TEST_F(TableViewTest, OffsetRangeAndClamping)
         bool bounceable;
         float asked, kept; // offset y asked for, offset y the view takes
     } cases[] = {
-        {1000, false, -900, -600}, {1000, false, 50, 0},    {1000, false, -300, -300},
-        {1000, true, -900, -900},  {1000, true, 50, 50},    // a bouncing view takes it as given
-        {100, false, 0, 300},      {100, false, -50, 300},  // short content rests at the top
+        {1000, false, -900, -600}, {1000, false, 50, 0},   {1000, false, -300, -300},
+        {1000, true, -900, -900},  {1000, true, 50, 50},   // a bouncing view takes it as given
+        {100, false, 0, 300},      {100, false, -50, 300}, // short content rests at the top
     };
     for (const auto& c : cases) {
         ScrollView* view = ScrollView::create({200, 400});
@@ -204,7 +203,10 @@ TEST_F(TableViewTest, ATapReportsTheCellUnderItAndADragNever)
         std::vector<std::string> events;
     } cases[] = {
         {"tap in row 5", {100, 280}, {100, 280}, {"highlight 5", "unhighlight 5", "touched 5"}},
-        {"a wobble under the slop is still a tap", {100, 280}, {104, 285}, {"highlight 5", "unhighlight 5", "touched 5"}},
+        {"a wobble under the slop is still a tap",
+         {100, 280},
+         {104, 285},
+         {"highlight 5", "unhighlight 5", "touched 5"}},
         {"moving past the slop is a drag", {100, 280}, {100, 288}, {"highlight 5", "unhighlight 5"}},
         {"ending in the next row is no tap", {100, 314}, {100, 319}, {"highlight 5", "unhighlight 5"}},
         {"ending outside the view is no tap", {100, 158}, {100, 152}, {"highlight 6", "unhighlight 6"}},
@@ -337,7 +339,10 @@ TEST_F(TableViewTest, OnlyTouchesThatBeginInsideAVisibleViewAreTaken)
     Node* back = Node::create();
     scene->addChild(back, -1);
     auto* catcher = EventListenerTouchOneByOne::create();
-    catcher->onTouchBegan = [&](Touch* t) { behind.push_back(t->getLocation()); return true; };
+    catcher->onTouchBegan = [&](Touch* t) {
+        behind.push_back(t->getLocation());
+        return true;
+    };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(catcher, back);
 
     Node* holder = Node::create();
@@ -471,12 +476,24 @@ TEST_F(TableViewTest, DrawsNothingOutsideItsView)
         bool lit;
     } probes[] = {
         // the table: view 40..240 x 200..500
-        {41, 201, true}, {238, 498, true}, {140, 350, true},
-        {38, 350, false}, {241, 350, false}, {280, 350, false}, // cells reach to x = 290
-        {140, 198, false}, {140, 502, false}, {140, 600, false}, {140, 100, false},
+        {41, 201, true},
+        {238, 498, true},
+        {140, 350, true},
+        {38, 350, false},
+        {241, 350, false},
+        {280, 350, false}, // cells reach to x = 290
+        {140, 198, false},
+        {140, 502, false},
+        {140, 600, false},
+        {140, 100, false},
         // the halved view: 300..400 x 400..500, its block would reach 450 x 550
-        {301, 401, true}, {398, 498, true},
-        {402, 450, false}, {440, 450, false}, {350, 502, false}, {350, 540, false}, {350, 398, false},
+        {301, 401, true},
+        {398, 498, true},
+        {402, 450, false},
+        {440, 450, false},
+        {350, 502, false},
+        {350, 540, false},
+        {350, 398, false},
     };
     for (const auto& p : probes) EXPECT_EQ(lit(p.x, p.y), p.lit) << p.x << "," << p.y;
     // Rows alternate inside the table: row 40 (red) sits second from the bottom.

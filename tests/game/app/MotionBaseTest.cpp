@@ -1,12 +1,11 @@
 // The motion base classes: the screen metrics and line heights taken at construction for several
 // window shapes, the visible rectangle's points, and the per-frame motion step with its rest,
 // stop, pause and burst rules.
-#include "game/app/ShellFixture.h"
-
 #include "app/BaseLayer.h"
 #include "app/BaseNode.h"
 #include "app/VisibleRect.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/app/ShellFixture.h"
 #include "services/GameData.h"
 
 using namespace engine;
@@ -72,8 +71,10 @@ TEST_F(MotionBaseTest, MetricsAndLinesFollowTheWindowShape)
         int winHeight;
         float scaleY, ceiling, popLine;
     } cases[] = {
-        {480, 720, 720, 720, 1.0f, 658, 191}, {1080, 1920, 853.333f, 853, 1.18472f, 780.333f, 226.282f},
-        {768, 1024, 640, 640, 0.88889f, 585, 169.778f}, {1080, 2400, 1066.667f, 1066, 1.48056f, 975.667f, 282.786f},
+        {480, 720, 720, 720, 1.0f, 658, 191},
+        {1080, 1920, 853.333f, 853, 1.18472f, 780.333f, 226.282f},
+        {768, 1024, 640, 640, 0.88889f, 585, 169.778f},
+        {1080, 2400, 1066.667f, 1066, 1.48056f, 975.667f, 282.786f},
         {480, 2000, 2000, 2000, 2.77778f, 1828, 1265.333f}, // 17 rows deep lies above the floor
     };
     for (const auto& c : cases) {

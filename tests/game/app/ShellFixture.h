@@ -31,7 +31,7 @@ class ShellFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60;
 
-    explicit ShellFixture(int width = 480, int height = 720) : windowWidth(width), windowHeight(height) { }
+    explicit ShellFixture(int width = 480, int height = 720) : windowWidth(width), windowHeight(height) {}
 
     void SetUp() override
     {
@@ -67,8 +67,7 @@ protected:
 
     void run(int frames)
     {
-        for (int i = 0; i < frames; ++i)
-            director->mainLoop(kFrame);
+        for (int i = 0; i < frames; ++i) director->mainLoop(kFrame);
     }
     void runSeconds(float seconds) { run(static_cast<int>(seconds * 60 + 0.5f)); }
 
@@ -99,7 +98,8 @@ protected:
     size_t hostCalls(const std::string& method) const { return host->callsOf(method).size(); }
 
     // Every node below `root` (not root itself) of type T, in tree order.
-    template <class T> static std::vector<T*> findAll(const engine::Node* root)
+    template <class T>
+    static std::vector<T*> findAll(const engine::Node* root)
     {
         std::vector<T*> out;
         std::function<void(const engine::Node*)> walk = [&](const engine::Node* n) {

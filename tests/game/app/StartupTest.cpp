@@ -1,14 +1,13 @@
 // Start-up and screen switching: the launch settings, the loading screen's two moments (the
 // singletons and particle templates at 1/30 s, the main menu and music at 2 s), background and
 // foreground, the five switches of the scene switcher, and the singletons' life cycle.
-#include "game/app/ShellFixture.h"
-
 #include "app/GameApplication.h"
 #include "app/LoadingScene.h"
 #include "app/MainGame.h"
 #include "app/SceneManage.h"
 #include "bridge/LanguageData.h"
 #include "engine/scene/Scheduler.h"
+#include "game/app/ShellFixture.h"
 #include "menus/LevelMain.h"
 #include "menus/MainLayer.h"
 #include "services/GameData.h"
@@ -25,7 +24,8 @@ protected:
     StartupTest() { startServices = false; }
 
     // The first layer of the running scene, as T (null when it is something else).
-    template <class T> T* screen() const
+    template <class T>
+    T* screen() const
     {
         Scene* scene = director->getRunningScene();
         if (!scene || scene->getChildren().empty()) return nullptr;
@@ -33,8 +33,8 @@ protected:
     }
     static bool singletonsExist()
     {
-        return GameSaveManage::mCurrInstance && GameSoundManage::mCurrInstance && SceneManage::mCurrInstance
-            && LanguageData::iInstance;
+        return GameSaveManage::mCurrInstance && GameSoundManage::mCurrInstance && SceneManage::mCurrInstance &&
+               LanguageData::iInstance;
     }
 };
 
@@ -179,8 +179,8 @@ TEST_F(StartupTest, DestroyingTheApplicationEndsTheGame)
         GameMain::appStart();
         ASSERT_TRUE(singletonsExist());
     }
-    EXPECT_FALSE(GameSaveManage::mCurrInstance || GameSoundManage::mCurrInstance || SceneManage::mCurrInstance
-        || LanguageData::iInstance);
+    EXPECT_FALSE(GameSaveManage::mCurrInstance || GameSoundManage::mCurrInstance || SceneManage::mCurrInstance ||
+                 LanguageData::iInstance);
 }
 
 } // namespace

@@ -40,14 +40,13 @@ protected:
     void start(const std::string& map, int level = 1, std::vector<int> shots = {}, long seed = 1,
                const std::vector<std::pair<std::string, int>>& save = {}, int width = 480, int height = 720)
     {
-        startOnMapFile(map.empty() ? std::string() : std::string(ORBVOLLEY_TEST_DATA) + "/maps/" + map + ".tmx",
-                       level, std::move(shots), seed, save, width, height);
+        startOnMapFile(map.empty() ? std::string() : std::string(ORBVOLLEY_TEST_DATA) + "/maps/" + map + ".tmx", level,
+                       std::move(shots), seed, save, width, height);
     }
 
     // The same on a map file anywhere ("" for the level's own file).
     void startOnMapFile(const std::string& mapPath, int level, std::vector<int> shots = {}, long seed = 1,
-                        const std::vector<std::pair<std::string, int>>& save = {}, int width = 480,
-                        int height = 720)
+                        const std::vector<std::pair<std::string, int>>& save = {}, int width = 480, int height = 720)
     {
         session.reset(); // the last game goes before the next one starts
         HeadlessSession::Options o;

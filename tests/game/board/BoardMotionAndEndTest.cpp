@@ -2,7 +2,6 @@
 // cell, the motion requests and their order, the danger alarm, the loss and its throw-off, the win
 // and what it saves, and the result popups leading on to the next scene.
 #include "BoardFixture.h"
-
 #include "app/SceneManage.h"
 #include "board/BubbleKind.h"
 #include "dialogs/BubbleLayerPlayFail.h"
@@ -48,12 +47,33 @@ TEST_F(BoardEnding, MotionRequestsLastTheirTimeAndTheFirstFlagSetDecides)
         float speed;
         int frames; // until every flag is clear again
     } cases[] = {
-        {"burst", [](BubbleList* b) { b->setRisingFlag(true); b->upShangShen(); }, 70, 21},
-        {"steel", [](BubbleList* b) { b->setRisingFlag(true); b->upShangShen1(); }, 70, 30},
+        {"burst",
+         [](BubbleList* b) {
+             b->setRisingFlag(true);
+             b->upShangShen();
+         },
+         70, 21},
+        {"steel",
+         [](BubbleList* b) {
+             b->setRisingFlag(true);
+             b->upShangShen1();
+         },
+         70, 30},
         {"rise wall", [](BubbleList* b) { b->setRomveUp(); }, 150, 60},
         {"fall wall", [](BubbleList* b) { b->RomveDown(); }, -150, 30},
-        {"rise and fall", [](BubbleList* b) { b->RomveDown(); b->setRomveUp(); }, 150, 60},
-        {"burst and fall", [](BubbleList* b) { b->RomveDown(); b->setRisingFlag(true); b->upShangShen(); }, 70, 30},
+        {"rise and fall",
+         [](BubbleList* b) {
+             b->RomveDown();
+             b->setRomveUp();
+         },
+         150, 60},
+        {"burst and fall",
+         [](BubbleList* b) {
+             b->RomveDown();
+             b->setRisingFlag(true);
+             b->upShangShen();
+         },
+         70, 30},
     };
     for (const auto& c : cases) {
         start("tall");
@@ -65,7 +85,8 @@ TEST_F(BoardEnding, MotionRequestsLastTheirTimeAndTheFirstFlagSetDecides)
         c.request(b);
         frames(1);
         EXPECT_FLOAT_EQ(b->getBoardSpeed(), c.speed) << c.what;
-        const int cleared = until([&] { return !b->getRisingFlag() && !b->getMoveUpFlag() && !b->getMoveDownFlag(); }, 200);
+        const int cleared = until([&] { return !b->getRisingFlag() && !b->getMoveUpFlag() && !b->getMoveDownFlag(); },
+                                  200);
         EXPECT_NEAR(cleared + 1, c.frames, 1) << c.what;
         TearDown();
     }
@@ -77,11 +98,13 @@ TEST_F(BoardEnding, AlarmRingsWithinADiameterOfTheDangerLineAndStopsWhenTheBoard
     BubbleList* b = board();
     auto lowestBottom = [&] { return b->getBubble(b->getLastRow(), 0)->getPositionY() - 23.5f; };
     float before = 0;
-    const int first = until([&] {
-        if (countSound("SOUND_ALARM") > 0) return true;
-        before = lowestBottom();
-        return false;
-    }, 2400);
+    const int first = until(
+        [&] {
+            if (countSound("SOUND_ALARM") > 0) return true;
+            before = lowestBottom();
+            return false;
+        },
+        2400);
     ASSERT_GT(first, 0);
     EXPECT_EQ(b->getPlayState(), 1);
     EXPECT_LT(lowestBottom(), b->getDangerLineY() + 47);
@@ -117,7 +140,8 @@ TEST_F(BoardEnding, LossThrowsRowsOffFromTheBottomAndTheGameOverComesFourSeconds
                 thrown[static_cast<size_t>(row)] = f;
                 EXPECT_GE(x->getAccelerationY(), -400) << row;
                 EXPECT_LT(x->getAccelerationY(), -350) << row;
-                for (int col = 0; col < 9; ++col) EXPECT_EQ(b->getBubble(row, col)->getStatus(), 2) << row << "," << col;
+                for (int col = 0; col < 9; ++col)
+                    EXPECT_EQ(b->getBubble(row, col)->getStatus(), 2) << row << "," << col;
             }
         }
     }
@@ -222,7 +246,8 @@ TEST_F(BoardEnding, ResultPopupButtonsLeadToTheNextScene)
     win = dynamic_cast<BubbleLayerPlayWin*>(b->getChildByTag(BubbleList::TAG_RESULT_POPUP));
     ASSERT_TRUE(changesScene(win->getBackItem()));
     bool levelSelect = false;
-    for (engine::Node* n : director->getRunningScene()->getChildren()) levelSelect = levelSelect || dynamic_cast<LevelMain*>(n);
+    for (engine::Node* n : director->getRunningScene()->getChildren())
+        levelSelect = levelSelect || dynamic_cast<LevelMain*>(n);
     EXPECT_TRUE(levelSelect);
     EXPECT_EQ(GameData::getInstance()->getUnlockLevel(), 3);
 }

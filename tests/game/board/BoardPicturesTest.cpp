@@ -2,10 +2,9 @@
 // level at the start, a shot in flight under a praise word, the pause popup, the level-complete
 // popup with three stars and the game-over popup.
 #include "BoardFixture.h"
-
 #include "board/BubbleKind.h"
-#include "engine/input/Touch.h"
 #include "dialogs/BubbleLayerPlayWin.h"
+#include "engine/input/Touch.h"
 #include "widgets/PraiseText.h"
 
 #include <sys/stat.h>

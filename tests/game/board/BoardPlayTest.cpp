@@ -2,15 +2,14 @@
 // bounces, landing and groups, falls, combos, specials, the deal, the items, the danger line, the
 // win and the loss with their timings and saved values, pause and the back key.
 #include "BoardFixture.h"
-
 #include "board/BubbleKind.h"
 #include "board/Shooter.h"
-#include "engine/input/Touch.h"
 #include "bridge/LanguageData.h"
 #include "dialogs/BubbleLayerPlayFail.h"
 #include "dialogs/BubbleLayerPlayMenu.h"
 #include "dialogs/BubbleLayerPlayPopup.h"
 #include "dialogs/BubbleLayerPlayWin.h"
+#include "engine/input/Touch.h"
 #include "engine/ui/MenuItem.h"
 
 #include <cmath>
@@ -154,7 +153,11 @@ TEST_F(BoardFixture, GroupOfThreeBurstsAndScoresThenAMissResetsTheCombo)
 
 TEST_F(BoardFixture, FallDropsWhatLostItsHoldAndKeepsWhatStillHangs)
 {
-    const struct { const char* map; int score; int blueLeft; } cases[] = {{"drop", 500, -1}, {"drop_hold", 300, KIND_BLUE}};
+    const struct {
+        const char* map;
+        int score;
+        int blueLeft;
+    } cases[] = {{"drop", 500, -1}, {"drop_hold", 300, KIND_BLUE}};
     for (const auto& c : cases) {
         start(c.map, 1, {KIND_RED, KIND_BLUE});
         BubbleList* b = board();
@@ -200,9 +203,22 @@ TEST_F(BoardFixture, BombBlastSparesTheProofWalls)
     b->onBombExplored(b->getBubble(4, 0));
     frames(2);
     EXPECT_EQ(countSound("SOUND_BOMB_EXPLODE"), 1);
-    const struct { int row, col; bool gone; } cells[] = {
-        {4, 0, true}, {4, 1, true}, {4, 2, false /* diamond */}, {3, 0, true}, {3, 1, false /* iron */},
-        {5, 0, true}, {5, 1, true}, {2, 0, true}, {6, 0, true}, {2, 1, false}, {6, 1, false}, {4, 3, false},
+    const struct {
+        int row, col;
+        bool gone;
+    } cells[] = {
+        {4, 0, true},
+        {4, 1, true},
+        {4, 2, false /* diamond */},
+        {3, 0, true},
+        {3, 1, false /* iron */},
+        {5, 0, true},
+        {5, 1, true},
+        {2, 0, true},
+        {6, 0, true},
+        {2, 1, false},
+        {6, 1, false},
+        {4, 3, false},
     };
     for (const auto& c : cells) EXPECT_EQ(kindAt(c.row, c.col) == -1, c.gone) << c.row << "," << c.col;
     EXPECT_GT(b->getTotalScore(), 0);
@@ -394,8 +410,14 @@ TEST_F(BoardFixture, PauseFreezesEverythingAndTheBackKeyTogglesIt)
 
 TEST_F(BoardFixture, RefusedLevelFilesShowAMessageAndNeverStart)
 {
-    const struct { const char* map; const char* fault; } cases[] = {
-        {"bad_two_colour", "two-colour"}, {"bad_unknown", "unknown code 44"}, {"bad_width", "8 tiles wide"}, {"missing", "missing"},
+    const struct {
+        const char* map;
+        const char* fault;
+    } cases[] = {
+        {"bad_two_colour", "two-colour"},
+        {"bad_unknown", "unknown code 44"},
+        {"bad_width", "8 tiles wide"},
+        {"missing", "missing"},
     };
     for (const auto& c : cases) {
         start(c.map);

@@ -1,6 +1,7 @@
 // The board's numbers and tables: cell geometry and neighbours, the contact test, landing bands,
 // the score order, stars, progress, praise, the speed rule, the aiming cone, blasts and pairs.
 #include "board/BoardRules.h"
+
 #include "board/BubbleKind.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,10 @@ TEST(BoardRulesTest, CellPositionsOnTheDesignScreen)
     EXPECT_FLOAT_EQ(m.bubbleSize, 47);
     EXPECT_FLOAT_EQ(m.rowPitch, 41);
     EXPECT_FLOAT_EQ(m.ceilingY, 658);
-    const struct { int row, col; float x, y; } cases[] = {
+    const struct {
+        int row, col;
+        float x, y;
+    } cases[] = {
         {0, 0, 38.5f, 634.5f}, {0, 1, 85.5f, 634.5f}, {0, 8, 414.5f, 634.5f},
         {1, 0, 62, 593.5f},    {1, 8, 438, 593.5f},   {2, 0, 38.5f, 552.5f},
     };
@@ -52,13 +56,14 @@ TEST(BoardRulesTest, NeighbourCellsAtTheEdges)
 
 TEST(BoardRulesTest, ContactTolerance)
 {
-    const struct { float dx, dy, tolerance; bool contact; float overlap; } cases[] = {
-        {47, 0, 0, false, 0},       // exactly S apart on the wall side: overlap 0 is no contact
-        {46, 0, 0, true, 1 / 47.0f},
-        {23.5f, 0, 0.5f, true, 0.5f}, // S/2 from an inner bubble (whole units: 23)
-        {24, 0, 0.5f, false, -1},
-        {0, 0, 0.5f, true, 1},
-        {30, 40, 0, false, -1},       // 50 apart
+    const struct {
+        float dx, dy, tolerance;
+        bool contact;
+        float overlap;
+    } cases[] = {
+        {47, 0, 0, false, 0}, // exactly S apart on the wall side: overlap 0 is no contact
+        {46, 0, 0, true, 1 / 47.0f}, {23.5f, 0, 0.5f, true, 0.5f}, // S/2 from an inner bubble (whole units: 23)
+        {24, 0, 0.5f, false, -1},    {0, 0, 0.5f, true, 1},        {30, 40, 0, false, -1}, // 50 apart
     };
     for (const auto& c : cases) {
         const float v = collisionTest(100 + c.dx, 300 + c.dy, 100, 300, c.tolerance, 47);
@@ -100,7 +105,9 @@ TEST(BoardRulesTest, ScoreOrderAndSweepMultiplier)
 TEST(BoardRulesTest, StarsProgressAndPraise)
 {
     const int target = 21000; // level 1
-    const struct { int total, band; } bands[] = {{0, 0}, {5249, 0}, {5250, 1}, {11549, 1}, {11550, 2}, {20999, 2}, {21000, 3}};
+    const struct {
+        int total, band;
+    } bands[] = {{0, 0}, {5249, 0}, {5250, 1}, {11549, 1}, {11550, 2}, {20999, 2}, {21000, 3}};
     for (const auto& b : bands) EXPECT_EQ(starBand(b.total, target), b.band) << b.total;
     EXPECT_EQ(earnedStars(21000, target), 3);
     EXPECT_EQ(earnedStars(11550, target), 1); // exactly 0.55 of the target
@@ -108,19 +115,26 @@ TEST(BoardRulesTest, StarsProgressAndPraise)
     EXPECT_EQ(progressPercent(25200, target), 80);
     EXPECT_EQ(progressPercent(90000, target), 80);
     EXPECT_EQ(progressPercent(3150, target), 10);
-    const struct { int n, kind; } praise[] = {{5, -1}, {6, 1}, {8, 1}, {9, 3}, {11, 3}, {12, 2}, {13, 2}, {14, 0}, {15, -1}};
+    const struct {
+        int n, kind;
+    } praise[] = {{5, -1}, {6, 1}, {8, 1}, {9, 3}, {11, 3}, {12, 2}, {13, 2}, {14, 0}, {15, -1}};
     for (const auto& p : praise) EXPECT_EQ(praiseKind(p.n), p.kind) << p.n;
 }
 
 TEST(BoardRulesTest, SpeedRule)
 {
-    const struct { MotionFlag flag; int depth; float speed; } cases[] = {
-        {MotionFlag::Rising, 0, -100},  {MotionFlag::Rising, 3, -9.5f},  {MotionFlag::Rising, 6, 70},
-        {MotionFlag::MoveUp, -1, -100}, {MotionFlag::MoveUp, 5, -9.5f},  {MotionFlag::MoveUp, 9, 150},
+    const struct {
+        MotionFlag flag;
+        int depth;
+        float speed;
+    } cases[] = {
+        {MotionFlag::Rising, 0, -100},   {MotionFlag::Rising, 3, -9.5f},   {MotionFlag::Rising, 6, 70},
+        {MotionFlag::MoveUp, -1, -100},  {MotionFlag::MoveUp, 5, -9.5f},   {MotionFlag::MoveUp, 9, 150},
         {MotionFlag::MoveDown, 0, -100}, {MotionFlag::MoveDown, 1, -9.5f}, {MotionFlag::MoveDown, 6, -150},
-        {MotionFlag::None, 0, -100},    {MotionFlag::None, 5, -100},     {MotionFlag::None, 6, -9.5f},
+        {MotionFlag::None, 0, -100},     {MotionFlag::None, 5, -100},      {MotionFlag::None, 6, -9.5f},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(speedFor(c.flag, c.depth), c.speed) << static_cast<int>(c.flag) << " " << c.depth;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(speedFor(c.flag, c.depth), c.speed) << static_cast<int>(c.flag) << " " << c.depth;
 }
 
 TEST(BoardRulesTest, AimingCone)
@@ -144,7 +158,9 @@ TEST(BoardRulesTest, AimingCone)
 TEST(BoardRulesTest, BlastAreaOfABombInColumnZero)
 {
     // a bomb in column 0 of row 4
-    const struct { int row, first, last; } rows[] = {{2, 0, 0}, {3, 0, 1}, {4, 0, 2}, {5, 0, 1}, {6, 0, 0}};
+    const struct {
+        int row, first, last;
+    } rows[] = {{2, 0, 0}, {3, 0, 1}, {4, 0, 2}, {5, 0, 1}, {6, 0, 0}};
     for (const auto& r : rows) {
         const ColumnSpan s = blastColumns(r.row, 4, 0);
         EXPECT_EQ(s.first, r.first) << r.row;

@@ -2,7 +2,6 @@
 // bubble, the steel ball, moving walls, specials that fall, lasers, dye bubbles, shadows, coins and
 // boxes, and the fire ball.
 #include "BoardFixture.h"
-
 #include "board/BubbleKind.h"
 #include "board/DoubleColor.h"
 #include "engine/sprites/Sprite.h"
@@ -116,8 +115,8 @@ TEST_F(BoardSpecials, SteelBallBurstsItsWayUpAndADiamondWallStopsIt)
         int score;
         int lowestKept; // rows above it in column 4 stay
     } cases[] = {
-        {"steel", 400, 1},          // rows 5 to 2 burst; rows 1 and 0 are met in the top 210 units
-        {"steel_diamond", 200, 3},  // rows 5 and 4 burst, the diamond in row 3 stops the ball
+        {"steel", 400, 1},         // rows 5 to 2 burst; rows 1 and 0 are met in the top 210 units
+        {"steel_diamond", 200, 3}, // rows 5 and 4 burst, the diamond in row 3 stops the ball
     };
     for (const auto& c : cases) {
         start(c.map, 1, {KIND_STEEL, KIND_RED, KIND_BLUE});
@@ -390,9 +389,10 @@ TEST_F(BoardSpecials, DyeBubblesRecolourTheirPlainNeighboursEvenAFormerDyeBubble
     EXPECT_EQ(b->getTotalScore(), 0);
     fire(Vec2(200, 600)); // lands in (1, 3) against the green dye
     EXPECT_EQ(countSound("SOUND_DYE"), 2);
-    for (auto [row, col] : {std::pair{0, 2}, {0, 3}, {0, 4}, {1, 3}}) EXPECT_EQ(kindAt(row, col), KIND_GREEN) << row << "," << col;
+    for (auto [row, col] : {std::pair{0, 2}, {0, 3}, {0, 4}, {1, 3}})
+        EXPECT_EQ(kindAt(row, col), KIND_GREEN) << row << "," << col;
     EXPECT_EQ(kindAt(1, 4), KIND_RED); // not beside the green dye
-    EXPECT_EQ(b->getTotalScore(), 0); // recolouring never bursts in the same shot
+    EXPECT_EQ(b->getTotalScore(), 0);  // recolouring never bursts in the same shot
     fire(Vec2(200, 600));
     EXPECT_EQ(b->getTotalScore(), 800); // five greens: 100, 100, 100, 200, 300
 }
@@ -549,8 +549,8 @@ TEST_F(BoardSpecials, ShotsReachingTheCeilingThroughAGap)
         bool fireBall;
         std::vector<std::string> sounds; // after the shot's own
     } cases[] = {
-        {KIND_RED, false, {}},                                            // takes the ceiling cell, silently
-        {KIND_BOMB, false, {"SOUND_BOMB_EXPLODE", "SOUND_HIT_AIR"}},      // on a shadow placeholder there
+        {KIND_RED, false, {}},                                       // takes the ceiling cell, silently
+        {KIND_BOMB, false, {"SOUND_BOMB_EXPLODE", "SOUND_HIT_AIR"}}, // on a shadow placeholder there
         {KIND_RED, true, {"SOUND_FIREBALL_EXPLODE", "SOUND_BOMB_EXPLODE", "SOUND_HIT_AIR"}},
     };
     for (const auto& c : cases) {
@@ -562,8 +562,8 @@ TEST_F(BoardSpecials, ShotsReachingTheCeilingThroughAGap)
         fire(kStraight);
         std::vector<std::string> heard;
         for (const std::string& s : sounds())
-            if (s != "SOUND_SHOOT" && s != "SOUND_FIREBALL_SHOOT" && s != "SOUND_READY_GO" && s != "SOUND_FUSE_BURNING" &&
-                s != "SOUND_FIRE_BURNING")
+            if (s != "SOUND_SHOOT" && s != "SOUND_FIREBALL_SHOOT" && s != "SOUND_READY_GO" &&
+                s != "SOUND_FUSE_BURNING" && s != "SOUND_FIRE_BURNING")
                 heard.push_back(s);
         EXPECT_EQ(heard, c.sounds) << c.shot << " " << c.fireBall;
         if (c.sounds.empty()) {

@@ -1,12 +1,11 @@
 // The game's side of the host: every host call with its method and argument, a host that cannot
 // be found, the rating round trip, the language answer, coins from the host (also into an open
 // shop), the desktop host's delayed video reward and exit, and the help texts with broken files.
-#include "game/app/ShellFixture.h"
-
 #include "bridge/JniExports.h"
 #include "bridge/LanguageData.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/ShellFixture.h"
 #include "menus/ShopMain.h"
 #include "services/GameData.h"
 
@@ -51,10 +50,8 @@ TEST_F(HostBridgeGameTest, EveryCallReachesItsActivityMethod)
         EXPECT_EQ(log[1].methodName, c.method);
         EXPECT_EQ(log[1].classPath, "com/quillon/orbvolley/free/AppActivity");
         EXPECT_EQ(log[1].target, log[0].result.asObject()) << c.method;
-        if (c.argument < 0)
-            EXPECT_TRUE(log[1].args.empty()) << c.method;
-        else
-            EXPECT_EQ(log[1].args, std::vector<HostValue>{HostValue(c.argument)}) << c.method;
+        if (c.argument < 0) EXPECT_TRUE(log[1].args.empty()) << c.method;
+        else EXPECT_EQ(log[1].args, std::vector<HostValue>{HostValue(c.argument)}) << c.method;
     }
 }
 
@@ -96,7 +93,7 @@ TEST_F(HostBridgeGameTest, LanguageIsEightForEnglishElseTheHostsLowByte)
 {
     EXPECT_EQ(bridge()->getLanguage(), DesktopHost::LANGUAGE);
     host->registerMethod(LanguageData::kActivityClass, "GetLanguage", "()I",
-        [](HostObject, const std::vector<HostValue>&) { return HostValue(0x1FF); });
+                         [](HostObject, const std::vector<HostValue>&) { return HostValue(0x1FF); });
     EXPECT_EQ(bridge()->getLanguage(), 0xFF);
     KeyValueStore::shared().setBoolForKey("isEnglish", true);
     host->clearCallLog();
@@ -150,10 +147,8 @@ TEST_F(HostBridgeGameTest, ExitAndReleaseEndTheLoop)
     for (int viaExport = 0; viaExport < 2; ++viaExport) {
         show(nullptr);
         ASSERT_FALSE(director->isEnded());
-        if (viaExport)
-            Java_com_quillon_orbvolley_free_Contstdata_releaseGame(nullptr, nullptr);
-        else
-            bridge()->exitGame();
+        if (viaExport) Java_com_quillon_orbvolley_free_Contstdata_releaseGame(nullptr, nullptr);
+        else bridge()->exitGame();
         run(1);
         EXPECT_TRUE(director->isEnded()) << (viaExport ? "releaseGame" : "exitGame");
         Director::destroyInstance();

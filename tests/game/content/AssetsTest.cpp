@@ -9,9 +9,8 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "support/SceneTest.h"
 
-#include <json/json.h>
-
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <fstream>
 #include <string>
@@ -58,7 +57,8 @@ TEST_F(AssetsTest, EveryListedFileIsThereAndReadable)
             auto font = BMFontConfiguration::get(path, &error);
             ASSERT_NE(font, nullptr) << error;
             for (const auto& page : font->getPages()) EXPECT_NE(textures->addImage(page.path), nullptr) << path;
-            for (char c : std::string("0123456789,.*ABCXYZabcxyz!?'-")) EXPECT_NE(font->getChar(static_cast<uint8_t>(c)), nullptr) << path << " lacks " << c;
+            for (char c : std::string("0123456789,.*ABCXYZabcxyz!?'-"))
+                EXPECT_NE(font->getChar(static_cast<uint8_t>(c)), nullptr) << path << " lacks " << c;
         } else if (endsWith(path, ".plist") && path.rfind("particle/", 0) == 0) {
             EXPECT_NE(ParticleSystem::create(PlistReader::readValueMapFromFile(path), path), nullptr) << path;
         }
@@ -79,13 +79,14 @@ TEST_F(AssetsTest, CoinSheetHasEightFrames)
 TEST_F(AssetsTest, HelpTextsHaveEveryKeyAsText)
 {
     const char* const keys[] = {
-        "KeyTitle", "KeyText", "Controls", "ControlsText", "GoldTitle", "GoldText", "BoxTitle", "BoxText",
-        "RainbowTitle", "RainbowText", "BombTitle", "BombText", "SteelTitle", "SteelText", "FireballTitle",
-        "FireballText", "AirTitle", "AirText", "FissionTitle", "FissionText", "StainingTitle", "StainingText",
-        "TwoColorTitle", "TwoColorText", "MysteriousTitle", "MysteriousText", "LifeTitle", "LifeText",
-        "RightTitle", "RightText", "WoodTitle", "WoodText", "StoneTitle", "StoneText", "MetalTitle", "MetalText",
-        "DiamondTitle", "DiamondText", "DescentsTitle", "DescentsText", "AscentsTitle", "AscentsText",
-        "DeathTitle", "DeathText", "WaveTitle", "WaveText", "moreCoins"};
+        "KeyTitle",        "KeyText",        "Controls",      "ControlsText", "GoldTitle",     "GoldText",
+        "BoxTitle",        "BoxText",        "RainbowTitle",  "RainbowText",  "BombTitle",     "BombText",
+        "SteelTitle",      "SteelText",      "FireballTitle", "FireballText", "AirTitle",      "AirText",
+        "FissionTitle",    "FissionText",    "StainingTitle", "StainingText", "TwoColorTitle", "TwoColorText",
+        "MysteriousTitle", "MysteriousText", "LifeTitle",     "LifeText",     "RightTitle",    "RightText",
+        "WoodTitle",       "WoodText",       "StoneTitle",    "StoneText",    "MetalTitle",    "MetalText",
+        "DiamondTitle",    "DiamondText",    "DescentsTitle", "DescentsText", "AscentsTitle",  "AscentsText",
+        "DeathTitle",      "DeathText",      "WaveTitle",     "WaveText",     "moreCoins"};
     const std::string text = FileUtils::getInstance().getStringFromFile("Help/messages_en.json");
     Json::Value root;
     Json::CharReaderBuilder builder;

@@ -1,13 +1,11 @@
 // Renders the in-game dialogs headless over the game's background, as a player sees them once
 // their buttons have faded in: the pause popup, the level-complete popup with three stars, and
 // the game-over popup. The pictures go to test-output/ in the build tree.
+#include "GameSceneFixture.h"
+#include "StandInGame.h"
 #include "dialogs/BubbleLayerPlayFail.h"
 #include "dialogs/BubbleLayerPlayMenu.h"
 #include "dialogs/BubbleLayerPlayWin.h"
-
-#include "GameSceneFixture.h"
-#include "StandInGame.h"
-
 #include "engine/render/Renderer.h"
 #include "engine/sprites/Sprite.h"
 

@@ -58,15 +58,19 @@ protected:
         host = backend.get();
         host->registerClass(kActivity);
         activity = host->newObject(kActivity);
-        host->registerStaticMethod(kActivity, "getInstance", "()Lcom/quillon/orbvolley/free/AppActivity;",
-                                   [this](const std::vector<engine::HostValue>&) { return engine::HostValue(activity); });
-        const auto nothing = [](engine::HostObject, const std::vector<engine::HostValue>&) { return engine::HostValue(); };
+        host->registerStaticMethod(
+            kActivity, "getInstance", "()Lcom/quillon/orbvolley/free/AppActivity;",
+            [this](const std::vector<engine::HostValue>&) { return engine::HostValue(activity); });
+        const auto nothing = [](engine::HostObject, const std::vector<engine::HostValue>&) {
+            return engine::HostValue();
+        };
         for (const char* method : {"showAD", "showRateDialog", "exitGame", "watchVideo"})
             host->registerMethod(kActivity, method, "()V", nothing);
         for (const char* method : {"winStatistics", "overStatistics"})
             host->registerMethod(kActivity, method, "(I)V", nothing);
-        host->registerMethod(kActivity, "isAdPlayable", "()Z",
-                             [](engine::HostObject, const std::vector<engine::HostValue>&) { return engine::HostValue(true); });
+        host->registerMethod(
+            kActivity, "isAdPlayable", "()Z",
+            [](engine::HostObject, const std::vector<engine::HostValue>&) { return engine::HostValue(true); });
         engine::HostBridge::setBackend(std::move(backend));
     }
 

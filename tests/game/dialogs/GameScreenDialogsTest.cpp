@@ -1,18 +1,15 @@
 // The dialogs on the real game screen of a level: the back key's three paths (pause popup open,
 // closed again, result popup -> level select), the freeze of the board while paused, and
 // pictures of the three popups over the board.
+#include "GameSceneFixture.h"
 #include "app/MainGame.h"
 #include "board/BubbleList.h"
+#include "board/BubbleMap.h"
 #include "dialogs/BubbleLayerPlayFail.h"
 #include "dialogs/BubbleLayerPlayPopup.h"
 #include "dialogs/BubbleLayerPlayWin.h"
-
-#include "GameSceneFixture.h"
-
 #include "engine/sprites/SpriteFrameCache.h"
 #include "menus/LevelMain.h"
-
-#include "board/BubbleMap.h"
 
 #include <gtest/gtest.h>
 

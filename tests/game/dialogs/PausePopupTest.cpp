@@ -1,13 +1,11 @@
 // The pause button and the pause popup: where the button sits, the freeze of every update,
 // timer and action while the popup is up (the popup itself keeps fading in), its end whichever
 // way the popup leaves, the ad 1.9 s after building, the switches, and the back-key paths.
+#include "GameSceneFixture.h"
+#include "StandInGame.h"
 #include "dialogs/BubbleLayerPlayMenu.h"
 #include "dialogs/BubbleLayerPlayPopup.h"
 #include "dialogs/BubbleLayerPlayWin.h"
-
-#include "GameSceneFixture.h"
-#include "StandInGame.h"
-
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "menus/LevelMain.h"
@@ -92,7 +90,8 @@ TEST_F(PausePopupTest, PressingPauseFreezesTheGameAndResumeThawsIt)
     EXPECT_FLOAT_EQ(after.rotation, frozen.rotation) << "a running action stopped";
     EXPECT_EQ(after.ticks, frozen.ticks) << "a timer stopped";
     // ... while the popup's own buttons faded in.
-    for (MenuItemImage* item : {shown->getResumeItem(), shown->getSoundItem(), shown->getMusicItem(), shown->getBackItem()})
+    for (MenuItemImage* item :
+         {shown->getResumeItem(), shown->getSoundItem(), shown->getMusicItem(), shown->getBackItem()})
         EXPECT_EQ(item->getOpacity(), 255);
 
     tap(worldCentre(shown->getResumeItem()));
@@ -113,8 +112,14 @@ TEST_F(PausePopupTest, ButtonsFadeInOneAfterAnotherAndTheAdComes1_9sAfterBuildin
     BubbleLayerPlayPopup* shown = popup();
     ASSERT_NE(shown, nullptr);
     // The frame (of 1/60 s) in which each button is first fully shown, in fade order.
-    const struct { MenuItemImage* item; int frame; } order[] = {
-        {shown->getResumeItem(), 21}, {shown->getSoundItem(), 42}, {shown->getMusicItem(), 63}, {shown->getBackItem(), 84},
+    const struct {
+        MenuItemImage* item;
+        int frame;
+    } order[] = {
+        {shown->getResumeItem(), 21},
+        {shown->getSoundItem(), 42},
+        {shown->getMusicItem(), 63},
+        {shown->getBackItem(), 84},
     };
     for (const auto& o : order) {
         EXPECT_EQ(o.item->getOpacity(), 0);
@@ -150,8 +155,8 @@ TEST_F(PausePopupTest, ThePopupSwallowsEveryTouchSoPauseCannotBePressedTwice)
 {
     pressPause();
     run(120);
-    pressPause();                 // the pause button lies under the popup
-    tap(Vec2(240, 10));           // far from any button
+    pressPause();       // the pause button lies under the popup
+    tap(Vec2(240, 10)); // far from any button
     tap(Vec2(5, 700));
     EXPECT_EQ(popupCount(), 1);
     EXPECT_EQ(game->boardTouches, 0);
@@ -243,7 +248,11 @@ TEST_F(PausePopupTest, SoundSwitchClicksOnlyWhenSoundWasOn)
     MenuItemImage* item = shown->getSoundItem();
     EXPECT_EQ(item->getNormalImagePath(), "buttom/Btn_Sound_On.png");
     // press -> sound on afterwards, clicks heard so far, picture
-    const struct { bool on; long clicks; const char* picture; } presses[] = {
+    const struct {
+        bool on;
+        long clicks;
+        const char* picture;
+    } presses[] = {
         {false, 2, "buttom/Btn_Sound_Off.png"},
         {true, 2, "buttom/Btn_Sound_On.png"},
         {false, 3, "buttom/Btn_Sound_Off.png"},

@@ -1,12 +1,10 @@
 // The level-complete and game-over popups: stars against the target (never lowered by a replay),
 // the star effects, the unlock frontier, the host reports and rating, the fade order and the ad
 // 1.55 s after building, the progress text, and where each button leads.
-#include "dialogs/BubbleLayerPlayFail.h"
-#include "dialogs/BubbleLayerPlayWin.h"
-
 #include "GameSceneFixture.h"
 #include "StandInGame.h"
-
+#include "dialogs/BubbleLayerPlayFail.h"
+#include "dialogs/BubbleLayerPlayWin.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/sprites/Sprite.h"
@@ -85,14 +83,14 @@ protected:
 
 TEST_F(ResultPopupsTest, StarsAgainstTheTargetAndNeverLoweredByAReplay)
 {
-    const struct { int score, target, stored, shown; } cases[] = {
-        {21000, 21000, 0, 3},  // the target itself earns three
-        {30000, 21000, 0, 3},
-        {11000, 20000, 0, 1},  // exactly 55 % is not above it
-        {11001, 20000, 0, 2},
-        {0, 20000, 0, 1},      // a win always lights the left star
-        {500, 20000, 3, 3},    // a one-star replay keeps three
-        {15000, 20000, 1, 2},  // a better replay raises the count
+    const struct {
+        int score, target, stored, shown;
+    } cases[] = {
+        {21000, 21000, 0, 3},                       // the target itself earns three
+        {30000, 21000, 0, 3}, {11000, 20000, 0, 1}, // exactly 55 % is not above it
+        {11001, 20000, 0, 2}, {0, 20000, 0, 1},     // a win always lights the left star
+        {500, 20000, 3, 3},                         // a one-star replay keeps three
+        {15000, 20000, 1, 2},                       // a better replay raises the count
     };
     int level = 1;
     for (const auto& c : cases) {
@@ -128,9 +126,11 @@ TEST_F(ResultPopupsTest, StarsAgainstTheTargetAndNeverLoweredByAReplay)
 
 TEST_F(ResultPopupsTest, StarsEdgeOfTheFiftyFivePercentRule)
 {
-    const struct { int score, target, stars; } cases[] = {
-        {0, 0, 3}, {1, 1, 3}, {0, 1, 1}, {55, 100, 1}, {56, 100, 2}, {99, 100, 2}, {100, 100, 3},
-        {11550, 21000, 1}, {11551, 21000, 2},
+    const struct {
+        int score, target, stars;
+    } cases[] = {
+        {0, 0, 3},    {1, 1, 3},     {0, 1, 1},         {55, 100, 1},      {56, 100, 2},
+        {99, 100, 2}, {100, 100, 3}, {11550, 21000, 1}, {11551, 21000, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BubbleLayerPlayWin::starsFor(c.score, c.target), c.stars) << c.score << " of " << c.target;
@@ -138,12 +138,13 @@ TEST_F(ResultPopupsTest, StarsEdgeOfTheFiftyFivePercentRule)
 
 TEST_F(ResultPopupsTest, WinningTheFrontierUnlocksTheNextLevelOnly)
 {
-    const struct { int unlocked, level, after; } cases[] = {
-        {1, 1, 2},    // the first level
-        {12, 12, 13}, // the frontier
-        {12, 7, 12},  // an older level
-        {79, 79, 80},
-        {80, 80, 80}, // the last level opens nothing
+    const struct {
+        int unlocked, level, after;
+    } cases[] = {
+        {1, 1, 2},                  // the first level
+        {12, 12, 13},               // the frontier
+        {12, 7, 12},                // an older level
+        {79, 79, 80}, {80, 80, 80}, // the last level opens nothing
     };
     for (const auto& c : cases) {
         GameSaveManage::getInstance()->setIntSave(SAVE_UNLOCK_LEVEL, c.unlocked);
@@ -227,9 +228,15 @@ TEST_F(ResultPopupsTest, NextRestartAndBackLeadOn)
 {
     // button -> the level played next, and whether the game scene (true) or the level select follows
     enum Button { Next, Restart, Back };
-    const struct { int level; bool won; Button button; int levelAfter; bool plays; } cases[] = {
-        {5, true, Next, 6, true},     {80, true, Next, 80, true}, {5, true, Restart, 5, true},
-        {5, true, Back, 5, false},    {7, false, Restart, 7, true}, {7, false, Back, 7, false},
+    const struct {
+        int level;
+        bool won;
+        Button button;
+        int levelAfter;
+        bool plays;
+    } cases[] = {
+        {5, true, Next, 6, true},  {80, true, Next, 80, true},   {5, true, Restart, 5, true},
+        {5, true, Back, 5, false}, {7, false, Restart, 7, true}, {7, false, Back, 7, false},
     };
     for (const auto& c : cases) {
         // A fresh game screen for each press, on whatever screen the last press led to.
@@ -241,7 +248,9 @@ TEST_F(ResultPopupsTest, NextRestartAndBackLeadOn)
         MenuItemImage* item = nullptr;
         if (c.won) {
             BubbleLayerPlayWin* popup = win(c.level, 100, 1000);
-            item = c.button == Next ? popup->getNextItem() : c.button == Restart ? popup->getRestartItem() : popup->getBackItem();
+            item = c.button == Next      ? popup->getNextItem()
+                   : c.button == Restart ? popup->getRestartItem()
+                                         : popup->getBackItem();
         } else {
             BubbleLayerPlayFail* popup = fail(c.level, 10);
             item = c.button == Restart ? popup->getRestartItem() : popup->getBackItem();

@@ -73,10 +73,10 @@ public:
 
     engine::Layer* board = nullptr;
     BubbleLayerPlayMenu* pauseMenu = nullptr;
-    TipSprite* mover = nullptr;      // 30 units a second downwards, by its own update
+    TipSprite* mover = nullptr;        // 30 units a second downwards, by its own update
     engine::Sprite* spinner = nullptr; // a turn a second, by an action
-    int ticks = 0;                   // a timer on the board, every frame
-    int boardTouches = 0;            // touches that reached the board
+    int ticks = 0;                     // a timer on the board, every frame
+    int boardTouches = 0;              // touches that reached the board
 
 private:
     StandInGame() = default;

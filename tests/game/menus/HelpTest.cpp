@@ -1,11 +1,10 @@
 // The help overlay: its 25 rows and their sizes, what an entry row holds and where, touches on
 // rows doing nothing, and the back button removing the overlay with a click.
-#include "game/app/ShellFixture.h"
-
 #include "bridge/LanguageData.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/ShellFixture.h"
 #include "menus/HelpListLayer.h"
 #include "menus/HelpMain.h"
 #include "menus/MainLayer.h"
@@ -42,11 +41,9 @@ TEST_F(HelpTest, RowsAndTheirSizes)
         ssize_t idx;
         float height;
     } cases[] = {{0, 98}, {24, 98}, {1, 98}, {2, 149}, {8, 184}, {14, 163}, {23, 98}};
-    for (const auto& c : cases)
-        EXPECT_EQ(list->tableCellSizeForIndex(table(), c.idx), Size(460, c.height)) << c.idx;
+    for (const auto& c : cases) EXPECT_EQ(list->tableCellSizeForIndex(table(), c.idx), Size(460, c.height)) << c.idx;
     float tallest = 0;
-    for (ssize_t i = 1; i <= 23; ++i)
-        tallest = std::max(tallest, list->tableCellSizeForIndex(table(), i).height);
+    for (ssize_t i = 1; i <= 23; ++i) tallest = std::max(tallest, list->tableCellSizeForIndex(table(), i).height);
     EXPECT_EQ(tallest, 99 + 85) << "the fire ball's row";
     EXPECT_FLOAT_EQ(HelpListLayer::entryAt(8)->bannerScaleY, 2.8f);
     EXPECT_EQ(HelpListLayer::entryAt(0), nullptr);

@@ -1,12 +1,11 @@
 // The level select: row states, scores and stars for a save, the opening offsets (as worked out,
 // and as shown once brought within the list), score formatting, touching rows, and leaving by the
 // back button (with its click) and the back key (without).
-#include "game/app/ShellFixture.h"
-
 #include "engine/render/TextureCache.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/ShellFixture.h"
 #include "menus/LevelListLayer.h"
 #include "menus/LevelMain.h"
 #include "menus/MainLayer.h"
@@ -32,25 +31,24 @@ protected:
     static std::string pictureOf(const Sprite* s)
     {
         static const char* const known[] = {"SelectLevel/Level_Lock.png", "SelectLevel/Level_Play.png",
-            "SelectLevel/Level_Done.png", "SelectLevel/Star_Dim.png", "SelectLevel/Star_Light.png"};
+                                            "SelectLevel/Level_Done.png", "SelectLevel/Star_Dim.png",
+                                            "SelectLevel/Star_Light.png"};
         for (const char* path : known)
-            if (s->getTexture()
-                && s->getTexture() == Director::getInstance()->getTextureCache()->getTextureForKey(path))
+            if (s->getTexture() &&
+                s->getTexture() == Director::getInstance()->getTextureCache()->getTextureForKey(path))
                 return path;
         return "";
     }
     static std::vector<std::string> pictures(const Node* cell)
     {
         std::vector<std::string> out;
-        for (Sprite* s : findAll<Sprite>(cell))
-            out.push_back(pictureOf(s));
+        for (Sprite* s : findAll<Sprite>(cell)) out.push_back(pictureOf(s));
         return out;
     }
     static std::vector<std::string> texts(const Node* cell)
     {
         std::vector<std::string> out;
-        for (Label* l : findAll<Label>(cell))
-            out.push_back(l->getString());
+        for (Label* l : findAll<Label>(cell)) out.push_back(l->getString());
         return out;
     }
     static long count(const std::vector<std::string>& v, const std::string& s)
@@ -74,15 +72,13 @@ TEST(LevelListRulesTest, StatesOffsetsAndScores)
         int unlock;
         float y;
     } offsets[] = {{1, -6320}, {4, -6320}, {5, 81 * 5 - 6480}, {40, 81 * 40 - 6480}, {80, 0}};
-    for (const auto& c : offsets)
-        EXPECT_EQ(LevelListLayer::initialOffset(c.unlock), Vec2(0, c.y)) << c.unlock;
+    for (const auto& c : offsets) EXPECT_EQ(LevelListLayer::initialOffset(c.unlock), Vec2(0, c.y)) << c.unlock;
 
     const struct {
         int value;
         const char* shown;
     } scores[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1005, "1,005"}, {21450, "21,450"}, {1234567, "1234,567"}};
-    for (const auto& c : scores)
-        EXPECT_EQ(LevelListLayer::formatScore(c.value), c.shown) << c.value;
+    for (const auto& c : scores) EXPECT_EQ(LevelListLayer::formatScore(c.value), c.shown) << c.value;
 }
 
 TEST_F(LevelSelectTest, FreshSaveShowsLevelOneToPlayAndTheRestLocked)
@@ -151,8 +147,8 @@ TEST_F(LevelSelectTest, OpensOnTheCurrentLevelWithinTheList)
         int w, h;
         float shownY; // after it is on screen
     } cases[] = {
-        {1, 480, 720, 408 - 82 * 81},                               // past the top: brought to the top
-        {4, 480, 720, 408 - 82 * 81}, {5, 480, 720, 81 * 5 - 6480}, // in range: as worked out
+        {1, 480, 720, 408 - 82 * 81},                                 // past the top: brought to the top
+        {4, 480, 720, 408 - 82 * 81},   {5, 480, 720, 81 * 5 - 6480}, // in range: as worked out
         {40, 480, 720, 81 * 40 - 6480}, {80, 480, 720, 0},
         {5, 1080, 2340, 600 - 82 * 81}, // a tall phone: level 5 is near enough the top too
     };

@@ -1,10 +1,9 @@
 // The main menu: where its buttons are drawn, the switches' images and their click rule, the
 // overlays that take every touch, and the back key asking the host to leave (also over an overlay).
-#include "game/app/ShellFixture.h"
-
 #include "bridge/LanguageData.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/ShellFixture.h"
 #include "menus/HelpMain.h"
 #include "menus/LevelMain.h"
 #include "menus/MainLayer.h"
@@ -116,7 +115,7 @@ TEST_F(MainMenuTest, BackKeyAsksTheHostToLeaveEvenOverAnOverlay)
 {
     // A host that only notes the request (the desktop one would quit at once).
     host->registerMethod(LanguageData::kActivityClass, "exitGame", "()V",
-        [](HostObject, const std::vector<HostValue>&) { return HostValue(); });
+                         [](HostObject, const std::vector<HostValue>&) { return HostValue(); });
     open();
     backKey();
     EXPECT_EQ(hostCalls("exitGame"), 1u);

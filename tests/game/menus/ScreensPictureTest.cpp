@@ -2,9 +2,8 @@
 // test-output/screens/ in the build tree for a person to look at: the loading screen, the main
 // menu, the help list (top and scrolled), the shop, the free-coins dialog and the level select
 // (a fresh save, a dozen levels done, and a tall phone).
-#include "game/app/ShellFixture.h"
-
 #include "app/GameApplication.h"
+#include "game/app/ShellFixture.h"
 #include "menus/HelpListLayer.h"
 #include "menus/HelpMain.h"
 #include "menus/LevelListLayer.h"
@@ -38,7 +37,8 @@ protected:
         EXPECT_GT(std::filesystem::file_size(path), 10000u) << path << " looks empty";
     }
     // The main menu with an overlay of type T over it.
-    template <class T> T* menuWith(int tag)
+    template <class T>
+    T* menuWith(int tag)
     {
         Scene* scene = show(MainLayer::create());
         T* overlay = T::create();
@@ -73,8 +73,7 @@ TEST_F(ScreensPictureTest, HelpList)
     TableView* table = help->getHelpList()->getTableView();
     // Row 8 (the fire ball, the tallest) near the top of the view.
     float above = 0;
-    for (ssize_t i = 0; i < 7; ++i)
-        above += help->getHelpList()->tableCellSizeForIndex(table, i).height;
+    for (ssize_t i = 0; i < 7; ++i) above += help->getHelpList()->tableCellSizeForIndex(table, i).height;
     table->setContentOffset(table->minContainerOffset() + Vec2(0, above), false);
     run(1);
     picture("help_scrolled");

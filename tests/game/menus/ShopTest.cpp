@@ -1,12 +1,11 @@
 // The shop and its free-coins dialog: a fresh save's counters, each offer at the edge of
 // affordability, the flights of bought items, the dialog's buttons and closing, and the free-coins
 // request with and without a video on offer.
-#include "game/app/ShellFixture.h"
-
 #include "bridge/LanguageData.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/ShellFixture.h"
 #include "menus/MainLayer.h"
 #include "menus/ShopMain.h"
 #include "menus/WachtVedio.h"
@@ -46,9 +45,8 @@ TEST_F(ShopTest, FreshSaveShowsTheDefaultBalanceAndNoItems)
     EXPECT_EQ(shop->getFireLabel()->getString(), "*0");
     EXPECT_EQ(shop->getWaveLabel()->getString(), "*0");
     const char* images[] = {"SelectLevel/Btn_Back.png", "shop/Shop_Item_2.png", "shop/Shop_Item_3.png",
-        "shop/Shop_Item_1.png", "shop/Shop_Item_2.png", "shop/Shop_GetFree.png"};
-    for (size_t i = 0; i < buttons.size(); ++i)
-        EXPECT_EQ(buttons[i]->getNormalImagePath(), images[i]) << i;
+                            "shop/Shop_Item_1.png",     "shop/Shop_Item_2.png", "shop/Shop_GetFree.png"};
+    for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->getNormalImagePath(), images[i]) << i;
     // Items fly to the icons of the top bar; the wave icon sits right of the fire icon.
     EXPECT_EQ(shop->getFireTarget().y, shop->getWaveTarget().y);
     EXPECT_GT(shop->getWaveTarget().x, shop->getFireTarget().x);
@@ -61,15 +59,9 @@ TEST_F(ShopTest, EachOfferAtTheEdgeOfAffordability)
         bool buys;
         int goldAfter, fireAfter, waveAfter;
     } cases[] = {
-        {1, 100, true, 0, 5, 0},
-        {1, 99, false, 99, 0, 0},
-        {2, 200, true, 0, 10, 0},
-        {2, 199, false, 199, 0, 0},
-        {3, 50, true, 0, 0, 5},
-        {3, 49, false, 49, 0, 0},
-        {4, 100, true, 0, 0, 10},
-        {4, 99, false, 99, 0, 0},
-        {1, 199, true, 99, 5, 0},
+        {1, 100, true, 0, 5, 0},    {1, 99, false, 99, 0, 0}, {2, 200, true, 0, 10, 0},
+        {2, 199, false, 199, 0, 0}, {3, 50, true, 0, 0, 5},   {3, 49, false, 49, 0, 0},
+        {4, 100, true, 0, 0, 10},   {4, 99, false, 99, 0, 0}, {1, 199, true, 99, 5, 0},
     };
     for (const auto& c : cases) {
         data()->setGoldNum(c.gold);
@@ -122,8 +114,7 @@ TEST_F(ShopTest, BoughtItemsFlyToTheirCounter)
     runSeconds(second - first);
     EXPECT_EQ(timesPlayed(SOUND_GET_COIN), 2);
     EXPECT_EQ(shop->getWaveLabel()->getString(), "*15");
-    for (Node* child : shop->getChildren())
-        EXPECT_NE(child->getLocalZOrder(), 17) << "landed items are gone";
+    for (Node* child : shop->getChildren()) EXPECT_NE(child->getLocalZOrder(), 17) << "landed items are gone";
     EXPECT_EQ(shop->getFireLabel()->getString(), "*0");
 }
 
@@ -173,7 +164,7 @@ TEST_F(ShopTest, FreeCoinsAskTheHostOnlyWhenAVideoIsThere)
 {
     bool available = false;
     host->registerMethod(LanguageData::kActivityClass, "isAdPlayable", "()Z",
-        [&available](HostObject, const std::vector<HostValue>&) { return HostValue(available); });
+                         [&available](HostObject, const std::vector<HostValue>&) { return HostValue(available); });
     open();
     EXPECT_EQ(freeCoins()->getNormalImagePath(), "shop/Shop_GetFreeNo.png");
     tap(worldCentre(freeCoins()));

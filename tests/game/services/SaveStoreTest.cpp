@@ -1,12 +1,11 @@
 // The save store and game data: the key table, where each level's values are kept (level L under
 // the key named for L + 1, and levels 50 to 80 beyond the table), the defaults of a fresh save,
 // the rules for negative values, the unlock frontier and the achievement keys.
+#include "HeadlessSession.h"
+#include "engine/storage/KeyValueStore.h"
 #include "services/GameData.h"
 #include "services/GameSaveManage.h"
 #include "services/GameSaveMapping.h"
-
-#include "HeadlessSession.h"
-#include "engine/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
@@ -58,12 +57,10 @@ TEST(GameSaveMappingTest, EveryIdHasItsOwnKey)
         {SAVE_LEVEL1_SCORE, "LEVEL1_SCORE"},
         {SAVE_LEVEL50_SCORE, "LEVEL50_SCORE"},
     };
-    for (const auto& c : cases)
-        EXPECT_STREQ(GameSaveMapping::getSaveKey(c.id), c.key) << c.id;
+    for (const auto& c : cases) EXPECT_STREQ(GameSaveMapping::getSaveKey(c.id), c.key) << c.id;
     EXPECT_EQ(SAVE_LEVEL50_SCORE, 158);
     std::set<std::string> keys;
-    for (int id = 0; id < SAVE_ID_COUNT; ++id)
-        keys.insert(GameSaveMapping::getSaveKey(static_cast<GAME_SAVE_ID>(id)));
+    for (int id = 0; id < SAVE_ID_COUNT; ++id) keys.insert(GameSaveMapping::getSaveKey(static_cast<GAME_SAVE_ID>(id)));
     EXPECT_EQ(keys.size(), 159u);
 }
 
@@ -107,8 +104,7 @@ TEST_F(SaveStoreTest, EveryLevelValueHasAKeyOfItsOwn)
     std::set<std::string> keys;
     const int families[] = {SAVE_FAMILY_TOTAL_STAR, SAVE_FAMILY_HIGH_SCORE, SAVE_FAMILY_SCORE};
     for (int family : families)
-        for (int level = 1; level <= 80; ++level)
-            keys.insert(GameData::levelKey(family, level));
+        for (int level = 1; level <= 80; ++level) keys.insert(GameData::levelKey(family, level));
     EXPECT_EQ(keys.size(), 240u);
     for (int id = 0; id <= SAVE_IS_RATE; ++id)
         EXPECT_FALSE(keys.count(GameSaveMapping::getSaveKey(static_cast<GAME_SAVE_ID>(id))));

@@ -1,13 +1,12 @@
 // Music and effects under the two saved switches: the sound table, music switched off and on,
 // no restart of a playing track, music off keeping its id, and effects gated by the sound switch.
-#include "services/GameSaveManage.h"
-#include "services/GameSoundManage.h"
-#include "services/GameSoundMapping.h"
-
 #include "HeadlessSession.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
+#include "services/GameSaveManage.h"
+#include "services/GameSoundManage.h"
+#include "services/GameSoundMapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,14 @@
 // The board's feedback widgets: the floating score's text and 1.5 s rise, the praise word's 1.7 s
 // run and its replay, the ceiling strip, and the coin's frame cycle.
-#include "widgets/Coin.h"
-#include "widgets/PraiseText.h"
-#include "widgets/ScoreText.h"
-#include "widgets/TipSprite.h"
-
 #include "../dialogs/GameSceneFixture.h"
-
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Label.h"
+#include "widgets/Coin.h"
+#include "widgets/PraiseText.h"
+#include "widgets/ScoreText.h"
+#include "widgets/TipSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +46,14 @@ TEST_F(FeedbackWidgetsTest, ScoreTextRisesSixtyWithAWobbleAndRemovesItself)
     EXPECT_FLOAT_EQ(label->getScale(), 0.6f);
 
     // frame (of 1/60 s) -> label position and opacity after it
-    const struct { int frame; float x, y; int opacity; } timeline[] = {
-        {30, 0, 20, 128}, {60, 2, 40, 255}, {75, 1, 50, 128},
+    const struct {
+        int frame;
+        float x, y;
+        int opacity;
+    } timeline[] = {
+        {30, 0, 20, 128},
+        {60, 2, 40, 255},
+        {75, 1, 50, 128},
     };
     int at = 0;
     for (const auto& t : timeline) {
@@ -71,10 +75,19 @@ TEST_F(FeedbackWidgetsTest, ScoreTextRisesSixtyWithAWobbleAndRemovesItself)
 
 TEST_F(FeedbackWidgetsTest, PraiseKindsPickTheirWordAndOthersAreEmpty)
 {
-    const struct { int kind; const char* image; } kinds[] = {
-        {0, "showText/Txt_Excellent.png"}, {1, "showText/Txt_Good.png"}, {2, "showText/Txt_Great.png"},
-        {3, "showText/Txt_Nice.png"},      {4, "showText/Txt_Ready.png"}, {5, "showText/Txt_Go.png"},
-        {-1, nullptr},                     {6, nullptr},                  {7, nullptr},
+    const struct {
+        int kind;
+        const char* image;
+    } kinds[] = {
+        {0, "showText/Txt_Excellent.png"},
+        {1, "showText/Txt_Good.png"},
+        {2, "showText/Txt_Great.png"},
+        {3, "showText/Txt_Nice.png"},
+        {4, "showText/Txt_Ready.png"},
+        {5, "showText/Txt_Go.png"},
+        {-1, nullptr},
+        {6, nullptr},
+        {7, nullptr},
     };
     for (const auto& k : kinds) {
         PraiseText* word = PraiseText::create(k.kind);
@@ -101,14 +114,17 @@ TEST_F(FeedbackWidgetsTest, PraiseRunPopsGrowsDriftsAndHidesIn1_7Seconds)
         Sprite* sprite = word->getSprite();
         direction > 0 ? word->spriteRunAction() : word->spriteRunActionDown();
         // frame -> scale, opacity, y / 100 (signed by direction)
-        const struct { int frame; float scale; int opacity; float rise; } timeline[] = {
-            {12, 0, 0, 0},         // the 0.2 s wait
-            {27, 0.75f, 128, 0},   // half-way through the pop
-            {42, 1.5f, 255, 0},    // popped
+        const struct {
+            int frame;
+            float scale;
+            int opacity;
+            float rise;
+        } timeline[] = {
+            {12, 0, 0, 0},          // the 0.2 s wait
+            {27, 0.75f, 128, 0},    // half-way through the pop
+            {42, 1.5f, 255, 0},     // popped
             {48, 1.25f, 230, 0.1f}, // shrinking back within the first 0.2 s of the drift
-            {54, 1.0f, 204, 0.2f},
-            {72, 1.0f, 128, 0.5f},
-            {101, 1.0f, 4, 0.983f},
+            {54, 1.0f, 204, 0.2f},  {72, 1.0f, 128, 0.5f}, {101, 1.0f, 4, 0.983f},
         };
         int at = 0;
         for (const auto& t : timeline) {
@@ -185,7 +201,10 @@ TEST_F(FeedbackWidgetsTest, CoinTurnsThroughItsEightFramesEvery0_8Seconds)
     };
     EXPECT_EQ(coin->getSprite()->getSpriteFrame(), cache->getSpriteFrameByName("coin_01.png"));
     // After frame f (of 1/60 s), in the middle of a 0.1 s step: the k-th coin picture.
-    const struct { int frame; int picture; } steps[] = {
+    const struct {
+        int frame;
+        int picture;
+    } steps[] = {
         {3, 1}, {9, 2}, {27, 5}, {45, 8}, {51, 1}, {57, 2}, {93, 8}, {99, 1},
     };
     int at = 0;
