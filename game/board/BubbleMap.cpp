@@ -1,13 +1,16 @@
 // Level maps from TMX files.
 #include "board/BubbleMap.h"
 
+#include "board/BoardRules.h"
 #include "board/BubbleKind.h"
 #include "engine/base/Log.h"
 #include "engine/data/TmxMap.h"
 
-#include <new>
+#include <utility>
 
 using namespace engine;
+
+using boardrules::COLUMNS;
 
 namespace {
 std::string& overridePath()
@@ -42,63 +45,81 @@ bool BubbleMap::init(int level)
     return initWithFile(path, &lastError());
 }
 
-bool BubbleMap::initWithFile(const std::string& path, std::string* error)
+namespace {
+
+std::string cellAt(const std::string& name, int row, int col)
 {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        Log::warning("board", "%s", why.c_str());
-        return false;
-    };
-    std::string tmxError;
-    TmxMap* tmx = TmxMap::create(path, &tmxError);
-    if (!tmx) return fail(tmxError.empty() ? path + ": cannot be read" : tmxError);
-    const TmxLayer* layer = tmx->getLayer("Layer");
-    if (!layer) return fail(path + ": no tile layer named 'Layer'");
-    Log::debug("board", "Layer");
-    if (layer->getWidth() != 9)
-        return fail(path + ": the layer is " + std::to_string(layer->getWidth()) + " tiles wide, a level needs 9");
-    if (layer->getHeight() < 1) return fail(path + ": the layer has no rows");
-
-    // A tile stands for the kind of its local index in the level tile set (first id 1).
-    uint32_t firstGid = 1;
-    if (!tmx->getTilesets().empty()) firstGid = tmx->getTilesets().front().firstGid;
-    if (firstGid != 1)
-        return fail(path + ": the tile set's first id is " + std::to_string(firstGid) + ", levels need 1");
-
-    const int rows = layer->getHeight();
-    const int cols = layer->getWidth();
-    int** table = new int*[static_cast<size_t>(rows)];
-    for (int r = 0; r < rows; ++r) {
-        table[r] = new int[static_cast<size_t>(cols)];
-        for (int c = 0; c < cols; ++c) table[r][c] = -1;
-    }
-    auto freeTable = [&] {
-        for (int r = 0; r < rows; ++r) delete[] table[r];
-        delete[] table;
-    };
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const uint32_t gid = layer->getTileGIDAt(c, r);
-            const long kind = static_cast<long>(gid) - 1;
-            if (kind == KIND_TWO_COLOUR || kind >= KIND_COUNT) {
-                freeTable();
-                const std::string what = kind == KIND_TWO_COLOUR
-                                             ? "the two-colour kind (8), which only a shot can place"
-                                             : "the unknown code " + std::to_string(kind);
-                return fail(path + ": row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " + what);
-            }
-            table[r][c] = static_cast<int>(kind);
-        }
-    }
-    rowCount = rows;
-    colCount = cols;
-    cells = table;
-    return true;
+    return name + ": row " + std::to_string(row) + ", column " + std::to_string(col) + ": ";
 }
 
-BubbleMap::~BubbleMap()
+} // namespace
+
+bool BubbleMap::readLevelFile(const std::string& path, const std::string& name, std::vector<std::vector<int>>& kinds,
+                              std::vector<std::string>& faults)
 {
-    if (!cells) return;
-    for (int r = 0; r < rowCount; ++r) delete[] cells[r];
-    delete[] cells;
+    kinds.clear();
+    std::string why;
+    TmxMap* tmx = TmxMap::create(path, &why);
+    if (!tmx) {
+        // The loader's reason starts with the path it was given; say it with the file's name.
+        if (why.compare(0, path.size(), path) == 0) why = why.substr(path.size());
+        while (!why.empty() && (why[0] == ':' || why[0] == ' ')) why.erase(0, 1);
+        faults.push_back(name + ": cannot be read: " + (why.empty() ? "no such file or not a tile map" : why));
+        return false;
+    }
+    const TmxLayer* layer = tmx->getLayer("Layer");
+    if (!layer) {
+        faults.push_back(name + ": no tile layer named 'Layer'");
+        return false;
+    }
+    Log::debug("board", "Layer");
+    bool ok = true;
+    if (layer->getWidth() != COLUMNS) {
+        faults.push_back(name + ": the layer is " + std::to_string(layer->getWidth()) + " tiles wide, a level needs 9");
+        ok = false;
+    }
+    if (layer->getHeight() < 1) {
+        faults.push_back(name + ": the layer has no rows");
+        ok = false;
+    }
+    const auto& sets = tmx->getTilesets();
+    if (sets.empty()) {
+        faults.push_back(name + ": no tile set (a level's tile set has first id 1, tile k for kind k)");
+        ok = false;
+    } else if (sets.front().firstGid != 1) {
+        faults.push_back(name + ": the tile set's first id is " + std::to_string(sets.front().firstGid) +
+                         ", levels need 1");
+        ok = false;
+    }
+    if (!ok) return false;
+    kinds.assign(static_cast<size_t>(layer->getHeight()), std::vector<int>(COLUMNS, -1));
+    for (int r = 0; r < layer->getHeight(); ++r)
+        for (int c = 0; c < COLUMNS; ++c) {
+            const long kind = static_cast<long>(layer->getTileGIDAt(c, r)) - 1;
+            kinds[static_cast<size_t>(r)][static_cast<size_t>(c)] = static_cast<int>(kind);
+            if (kind == KIND_TWO_COLOUR) {
+                faults.push_back(cellAt(name, r, c) + "the two-colour kind (8), which only a shot can place");
+                ok = false;
+            } else if (kind < -1 || kind >= KIND_COUNT) {
+                faults.push_back(cellAt(name, r, c) + "tile id " + std::to_string(kind + 1) +
+                                 " is no bubble kind (kinds are 0 to 39)");
+                ok = false;
+            }
+        }
+    return ok;
+}
+
+bool BubbleMap::initWithFile(const std::string& path, std::string* error)
+{
+    std::vector<std::string> faults;
+    std::vector<std::vector<int>> kinds;
+    if (!readLevelFile(path, path, kinds, faults)) {
+        if (error) *error = faults.front();
+        Log::warning("board", "%s", faults.front().c_str());
+        return false;
+    }
+    rowCount = static_cast<int>(kinds.size());
+    colCount = COLUMNS;
+    cells = std::move(kinds);
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Ref.h"
 
 #include <string>
+#include <vector>
 
 class BubbleMap final : public engine::Ref {
 public:
@@ -20,15 +21,23 @@ public:
     static void setLevelFileOverride(const std::string& path);
     static const std::string& getLastError();
     static std::string levelFileName(int level);
+    // The contract of a level file, which the game and the level checker both hold a file to: a
+    // readable tile map, a tile layer "Layer" 9 tiles wide with at least one row, a tile set whose
+    // first id is 1 (tile k stands for kind k), and kinds 0 to 39 but the two-colour kind, which only
+    // a shot can place. Appends one line per fault, naming the file `name` and the cell; fills
+    // `kinds` (rows from the top, -1 empty, faulty codes as the file holds them) whenever the layer
+    // could be read. True when the file keeps the contract. `path` is opened as the engine opens
+    // asset paths.
+    static bool readLevelFile(const std::string& path, const std::string& name, std::vector<std::vector<int>>& kinds,
+                              std::vector<std::string>& faults);
 
     bool init(int level);
     bool initWithFile(const std::string& path, std::string* error);
-    ~BubbleMap() override;
 
     virtual int getRowCount() const { return rowCount; }
     virtual int getColCount() const { return colCount; }
     // A kind code or -1; callers stay inside rowCount x colCount.
-    int getBubble(int row, int col) const { return cells[row][col]; }
+    int getBubble(int row, int col) const { return cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
 
 private:
     template <class T, class... Args>
@@ -37,5 +46,5 @@ private:
 
     int rowCount = 0;
     int colCount = 0;
-    int** cells = nullptr; // rowCount rows of colCount codes, owned
+    std::vector<std::vector<int>> cells; // rowCount rows of colCount codes
 };

@@ -1,9 +1,10 @@
 // The bot's foresight against the game itself: shots played on a plain copy of the board
 // (boardrules::playShot) end where the real board's shots end, with the same bubbles left.
-#include "LevelChecker.h"
 #include "ToolScene.h"
 #include "board/BubbleKind.h"
+#include "board/BubbleMap.h"
 #include "board/DoubleColor.h"
+#include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "services/GameData.h"
@@ -215,7 +216,9 @@ TEST(ShotPredictionCoverage, TheRandomShotsBringEveryKindIntoPlay)
         std::vector<std::vector<int>> kinds;
         std::vector<std::string> error;
         const std::string path = std::string(ORBVOLLEY_ASSET_ROOT) + "/Bubble/" + std::to_string(level) + ".tmx";
-        ASSERT_TRUE(LevelChecker::readMap(path, std::to_string(level) + ".tmx", kinds, error)) << error.front();
+        const bool read = BubbleMap::readLevelFile(path, std::to_string(level) + ".tmx", kinds, error);
+        engine::AutoreleasePool::getInstance().drain(); // the tile map, with no frame loop to let it go
+        ASSERT_TRUE(read) << error.front();
         const boardrules::PlainBoard start = boardrules::startBoard(kinds, m, 0, 720);
         for (const RandomShot& s : randomShots(level)) {
             boardrules::PlannedShot shot;

@@ -2,6 +2,7 @@
 #include "LevelChecker.h"
 
 #include "board/BubbleKind.h"
+#include "board/BubbleMap.h"
 #include "board/PlainBoard.h"
 #include "engine/base/Ref.h"
 #include "engine/data/TmxMap.h"
@@ -33,86 +34,32 @@ constexpr float kVisibleWidth = 480, kVisibleHeight = 720;
 
 } // namespace
 
-bool LevelChecker::readMap(const std::string& path, const std::string& name, std::vector<std::vector<int>>& kinds,
-                           std::vector<std::string>& faults)
-{
-    // The engine looks relative paths up among the assets; a file named on the command line is
-    // taken from where it is.
-    std::error_code ec;
-    const std::string full = std::filesystem::absolute(path, ec).string();
-    std::string why;
-    engine::TmxMap* tmx = engine::TmxMap::create(ec ? path : full, &why);
-    if (!tmx) {
-        // The loader's reason starts with the path it was given; say it with the file's name.
-        for (const std::string& p : {full, path})
-            if (!p.empty() && why.compare(0, p.size(), p) == 0) why = why.substr(p.size());
-        while (!why.empty() && (why[0] == ':' || why[0] == ' ')) why.erase(0, 1);
-        faults.push_back(name + ": cannot be read: " + (why.empty() ? "no such file or not a tile map" : why));
-        return false;
-    }
-    const engine::TmxLayer* layer = tmx->getLayer("Layer");
-    if (!layer) {
-        faults.push_back(name + ": no tile layer named 'Layer'");
-        return false;
-    }
-    bool ok = true;
-    if (layer->getWidth() != boardrules::COLUMNS) {
-        faults.push_back(name + ": the layer is " + std::to_string(layer->getWidth()) + " tiles wide, a level needs 9");
-        ok = false;
-    }
-    if (layer->getHeight() < 1) {
-        faults.push_back(name + ": the layer has no rows");
-        ok = false;
-    }
-    const auto& sets = tmx->getTilesets();
-    if (sets.empty()) {
-        faults.push_back(name + ": no tile set (a level's tile set has first id 1, tile k for kind k)");
-        ok = false;
-    } else if (sets.front().firstGid != 1) {
-        faults.push_back(name + ": the tile set's first id is " + std::to_string(sets.front().firstGid) +
-                         ", levels need 1");
-        ok = false;
-    }
-    if (!ok) return false;
-    kinds.assign(static_cast<size_t>(layer->getHeight()), std::vector<int>(boardrules::COLUMNS, -1));
-    for (int r = 0; r < layer->getHeight(); ++r)
-        for (int c = 0; c < boardrules::COLUMNS; ++c)
-            kinds[static_cast<size_t>(r)][static_cast<size_t>(c)] = static_cast<int>(layer->getTileGIDAt(c, r)) - 1;
-    return true;
-}
-
 bool LevelChecker::check(const std::string& path, std::vector<std::string>& faults, const std::string& givenName) const
 {
     const std::string name = givenName.empty() ? path : givenName;
     const size_t before = faults.size();
+    // The engine looks relative paths up among the assets; a file named on the command line is
+    // taken from where it is.
+    std::error_code ec;
+    const std::string full = std::filesystem::absolute(path, ec).string();
     std::vector<std::vector<int>> kinds;
-    const bool read = readMap(path, name, kinds, faults);
+    const bool kept = BubbleMap::readLevelFile(ec ? path : full, name, kinds, faults);
     // The tile map was handed out autoreleased; no frame loop runs here to let it go.
     engine::AutoreleasePool::getInstance().drain();
-    if (!read) return false;
+    if (kinds.empty()) return false;
 
-    // Kinds: 0 to 39 and not the two-colour kind; one key.
+    // Exactly one key.
     Cell key;
-    bool kindsOk = true;
     for (int r = 0; r < static_cast<int>(kinds.size()); ++r)
         for (int c = 0; c < boardrules::COLUMNS; ++c) {
-            const int k = kinds[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (k == KIND_TWO_COLOUR) {
-                faults.push_back(at(name, r, c) + "the two-colour kind (8), which only a shot can place");
-                kindsOk = false;
-            } else if (k < -1 || k >= KIND_COUNT) {
-                faults.push_back(at(name, r, c) + "tile id " + std::to_string(k + 1) +
-                                 " is no bubble kind (kinds are 0 to 39)");
-                kindsOk = false;
-            } else if (k == KIND_KEY) {
-                if (key.valid())
-                    faults.push_back(at(name, r, c) + "a second key (the first is at row " + std::to_string(key.row) +
-                                     ", column " + std::to_string(key.col) + "); a level holds exactly one");
-                else key = {r, c};
-            }
+            if (kinds[static_cast<size_t>(r)][static_cast<size_t>(c)] != KIND_KEY) continue;
+            if (key.valid())
+                faults.push_back(at(name, r, c) + "a second key (the first is at row " + std::to_string(key.row) +
+                                 ", column " + std::to_string(key.col) + "); a level holds exactly one");
+            else key = {r, c};
         }
     if (!key.valid()) faults.push_back(name + ": no key (kind 39); a level holds exactly one");
-    if (!kindsOk) return false;
+    if (!kept) return false;
 
     // Nothing below the danger line when play starts.
     const boardrules::Metrics m = boardrules::makeMetrics(1, 1, kVisibleHeight);

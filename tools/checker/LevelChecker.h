@@ -23,12 +23,6 @@ public:
     // file passes. `name` is how the messages call the file (the path as given by default).
     bool check(const std::string& path, std::vector<std::string>& faults, const std::string& name = "") const;
 
-    // The kinds of a map, rows from the top, -1 for empty cells; false with one line when the file
-    // breaks the contract (unreadable, no layer "Layer", not 9 wide, first id not 1). Codes are
-    // returned as the file holds them, faulty ones included.
-    static bool readMap(const std::string& path, const std::string& name, std::vector<std::vector<int>>& kinds,
-                        std::vector<std::string>& faults);
-
 private:
     void checkReach(const std::vector<std::vector<int>>& kinds, int keyRow, int keyCol, const std::string& name,
                     std::vector<std::string>& faults) const;

@@ -415,7 +415,7 @@ TEST_F(BoardFixture, RefusedLevelFilesShowAMessageAndNeverStart)
         const char* fault;
     } cases[] = {
         {"bad_two_colour", "two-colour"},
-        {"bad_unknown", "unknown code 44"},
+        {"bad_unknown", "tile id 45 is no bubble kind"},
         {"bad_width", "8 tiles wide"},
         {"missing", "missing"},
     };
