@@ -8,7 +8,7 @@
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -39,16 +39,16 @@ class DemoApplication final : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override
     {
-        engine::Director* director = engine::Director::getInstance();
-        if (!director->getView()) director->setView(engine::View::createDefault());
-        if (!director->getView()) return false;
-        director->getView()->setDesignResolutionSize(480, 720, engine::ResolutionPolicy::FixedWidth);
-        director->setAnimationInterval(1.0 / 60);
-        director->runWithScene(engine::DemoScene::createScene());
+        engine::FrameLoop* frameLoop = engine::FrameLoop::getInstance();
+        if (!frameLoop->getView()) frameLoop->setView(engine::View::createDefault());
+        if (!frameLoop->getView()) return false;
+        frameLoop->getView()->setDesignResolutionSize(480, 720, engine::ResolutionPolicy::FixedWidth);
+        frameLoop->setAnimationInterval(1.0 / 60);
+        frameLoop->runWithScene(engine::DemoScene::createScene());
         return true;
     }
-    void applicationDidEnterBackground() override { engine::Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { engine::Director::getInstance()->startAnimation(); }
+    void applicationDidEnterBackground() override { engine::FrameLoop::getInstance()->stopAnimation(); }
+    void applicationWillEnterForeground() override { engine::FrameLoop::getInstance()->startAnimation(); }
 };
 
 bool parseSize(const char* text, int& w, int& h)
@@ -168,15 +168,15 @@ int main(int argc, char** argv)
     botOptions.startLevel = static_cast<int>(startLevel);
     AutoplayBot bot(botOptions);
     if (autoplay)
-        engine::Director::getInstance()->getScheduler()->scheduleUpdate(&bot, 1 << 20, false,
-                                                                        [&bot](float) { bot.tick(); });
+        engine::FrameLoop::getInstance()->getScheduler()->scheduleUpdate(&bot, 1 << 20, false,
+                                                                         [&bot](float) { bot.tick(); });
     orbvolley_app_init(nullptr, nullptr);
     engine::Application* app = engine::Application::getInstance();
     const int status = app ? app->run(options) : 1;
     // The application's end deletes the game's singletons; some of them are nodes, which touch
-    // the director as they go, so it is torn down once more afterwards.
+    // the FrameLoop as they go, so it is torn down once more afterwards.
     delete app;
-    engine::Director::destroyInstance();
+    engine::FrameLoop::destroyInstance();
     engine::KeyValueStore::setShared(nullptr);
     return status;
 }

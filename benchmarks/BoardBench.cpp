@@ -5,7 +5,7 @@
 #include "board/BubbleList.h"
 #include "board/LiveBoard.h"
 #include "board/Shot.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +48,7 @@ BubbleList* startBoard(int colours)
     session.emplace(o);
     session->runGameScene();
     session->run(120);
-    for (engine::Node* n : session->director()->getRunningScene()->getChildren())
+    for (engine::Node* n : session->frameLoop()->getRunningScene()->getChildren())
         if (auto* game = dynamic_cast<MainGame*>(n)) return game->getBoardLayer();
     return nullptr;
 }

@@ -1,10 +1,10 @@
 // One engine frame of a busy scene: 300 moving sprites and 5 particle systems of 100 particles,
 // updated only, and updated and drawn by the software renderer at 480 x 720.
-#include "HeadlessDirector.h"
+#include "HeadlessFrameLoop.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
@@ -46,15 +46,15 @@ ValueMap particleTemplate()
 }
 
 // Builds the scene and runs it for a second so that the particle systems are full.
-std::optional<HeadlessDirector> headless;
+std::optional<HeadlessFrameLoop> headless;
 
 void buildScene()
 {
-    headless.emplace(HeadlessDirector::Options{480, 720, 480, 720, false});
-    Director* director = headless->director();
+    headless.emplace(HeadlessFrameLoop::Options{480, 720, 480, 720, false});
+    FrameLoop* frameLoop = headless->frameLoop();
     Scene* scene = Scene::create();
     std::vector<uint8_t> px(32 * 32 * 4, 255);
-    Texture2D* texture = director->getTextureCache()->addRGBA("bench/white", 32, 32, px.data());
+    Texture2D* texture = frameLoop->getTextureCache()->addRGBA("bench/white", 32, 32, px.data());
     for (int i = 0; i < 300; ++i) {
         Sprite* s = Sprite::createWithTexture(texture);
         s->setPosition(static_cast<float>(20 + (i * 37) % 440), static_cast<float>(20 + (i * 53) % 680));
@@ -70,16 +70,16 @@ void buildScene()
         p->setPosition(static_cast<float>(60 + i * 90), 360);
         scene->addChild(p);
     }
-    director->runWithScene(scene);
+    frameLoop->runWithScene(scene);
     headless->run(90, kDt);
 }
 
 void BM_FrameUpdateOnly(benchmark::State& state)
 {
     buildScene();
-    Director* director = Director::getInstance();
-    director->setRenderingEnabled(false);
-    for (auto _ : state) director->mainLoop(kDt);
+    FrameLoop* frameLoop = FrameLoop::getInstance();
+    frameLoop->setRenderingEnabled(false);
+    for (auto _ : state) frameLoop->mainLoop(kDt);
     headless.reset();
 }
 BENCHMARK(BM_FrameUpdateOnly)->Unit(benchmark::kMicrosecond);
@@ -87,9 +87,9 @@ BENCHMARK(BM_FrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 void BM_FrameUpdateAndSoftwareRender(benchmark::State& state)
 {
     buildScene();
-    Director* director = Director::getInstance();
-    director->setRenderingEnabled(true);
-    for (auto _ : state) director->mainLoop(kDt);
+    FrameLoop* frameLoop = FrameLoop::getInstance();
+    frameLoop->setRenderingEnabled(true);
+    for (auto _ : state) frameLoop->mainLoop(kDt);
     headless.reset();
 }
 BENCHMARK(BM_FrameUpdateAndSoftwareRender)->Unit(benchmark::kMicrosecond);

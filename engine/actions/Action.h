@@ -3,13 +3,13 @@
 // accumulated time reaches d; the first frame after it starts already counts that frame's dt.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 namespace engine {
 
 class Node;
 
-class Action : public Ref {
+class Action : public RefCounted {
 public:
     static constexpr int INVALID_TAG = -1;
 

@@ -2,7 +2,7 @@
 // the game's updates leaves it running). Holds a reference to each node that has actions.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <cstddef>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +83,7 @@ const char* AudioEngine::getBackendName() const { return backend->getName(); }
 
 std::string AudioEngine::resolve(const std::string& path)
 {
-    std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    std::string full = AssetFiles::getInstance().fullPathForFilename(path);
     if (full.empty()) reportOnce(path, "not found");
     return full;
 }
@@ -144,7 +144,7 @@ bool AudioEngine::preloadEffect(const std::string& path)
 
 void AudioEngine::unloadEffect(const std::string& path)
 {
-    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    const std::string full = AssetFiles::getInstance().fullPathForFilename(path);
     if (!full.empty()) backend->unloadEffect(full);
 }
 

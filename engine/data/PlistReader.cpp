@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/Base64.h"
 #include "engine/data/NumberParsing.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 
 #include <pugixml.hpp>
 
@@ -199,7 +199,7 @@ std::optional<Value> PlistReader::readString(std::string_view text, const std::s
 
 std::optional<Value> PlistReader::readFile(const std::string& path, std::string* error)
 {
-    const auto data = FileUtils::getInstance().getDataFromFile(path);
+    const auto data = AssetFiles::getInstance().getDataFromFile(path);
     if (!data) {
         if (error) *error = path + ": file not found";
         return std::nullopt;

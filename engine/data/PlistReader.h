@@ -14,7 +14,7 @@ namespace engine {
 
 class PlistReader final {
 public:
-    // Reads the file through FileUtils (an asset path, or an absolute path). nullopt on failure,
+    // Reads the file through AssetFiles (an asset path, or an absolute path). nullopt on failure,
     // with a one-line reason in *error (when given) that starts with the path and, where known,
     // the line: "particle/air.plist:12: bad <integer> '4x'".
     static std::optional<Value> readFile(const std::string& path, std::string* error);

@@ -2,7 +2,7 @@
 #include "engine/data/TextLayout.h"
 
 #include "engine/base/Log.h"
-#include "engine/data/BMFontConfiguration.h"
+#include "engine/data/BitmapFont.h"
 
 #include <algorithm>
 #include <set>
@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t replacementChar = 0xFFFD;
 
-using Line = std::vector<const BMFontChar*>;
+using Line = std::vector<const BitmapFontChar*>;
 
 // The pen of one line while it is measured or placed.
 struct Pen {
@@ -27,7 +27,7 @@ struct Pen {
     float width() const { return std::max(x, right); }
 
     // Moves past `c`; returns the x of c's origin (after kerning).
-    float advance(const BMFontConfiguration& font, const BMFontChar& c)
+    float advance(const BitmapFont& font, const BitmapFontChar& c)
     {
         if (hasPrev) x += static_cast<float>(font.getKerning(prev, c.id));
         const float origin = x;
@@ -39,9 +39,9 @@ struct Pen {
     }
 };
 
-bool isSpace(const BMFontChar* c) { return c->id == ' '; }
+bool isSpace(const BitmapFontChar* c) { return c->id == ' '; }
 
-void warnMissing(const BMFontConfiguration& font, uint32_t cp)
+void warnMissing(const BitmapFont& font, uint32_t cp)
 {
     static std::set<std::pair<std::string, uint32_t>> reported;
     if (reported.emplace(font.getPath(), cp).second)
@@ -49,7 +49,7 @@ void warnMissing(const BMFontConfiguration& font, uint32_t cp)
 }
 
 // Breaks one paragraph (text between line breaks) into lines no wider than maxWidth.
-void wrapParagraph(const BMFontConfiguration& font, const Line& para, float maxWidth, std::vector<Line>& lines)
+void wrapParagraph(const BitmapFont& font, const Line& para, float maxWidth, std::vector<Line>& lines)
 {
     if (maxWidth <= 0) {
         lines.push_back(para);
@@ -60,7 +60,7 @@ void wrapParagraph(const BMFontConfiguration& font, const Line& para, float maxW
     bool curHasWord = false; // cur holds something other than spaces
     Line spaces;             // spaces after cur's last word, kept only if a word follows on this line
 
-    auto appendTo = [&](Line& line, Pen& pen, const BMFontChar* c) {
+    auto appendTo = [&](Line& line, Pen& pen, const BitmapFontChar* c) {
         pen.advance(font, *c);
         line.push_back(c);
     };
@@ -76,10 +76,10 @@ void wrapParagraph(const BMFontConfiguration& font, const Line& para, float maxW
 
         // Does the word fit after what the line already holds?
         Pen trial = curPen;
-        for (const BMFontChar* c : spaces) trial.advance(font, *c);
+        for (const BitmapFontChar* c : spaces) trial.advance(font, *c);
         for (size_t k = i; k < end; ++k) trial.advance(font, *para[k]);
         if (trial.width() <= maxWidth) {
-            for (const BMFontChar* c : spaces) cur.push_back(c);
+            for (const BitmapFontChar* c : spaces) cur.push_back(c);
             cur.insert(cur.end(), para.begin() + static_cast<ptrdiff_t>(i), para.begin() + static_cast<ptrdiff_t>(end));
             curPen = trial;
             spaces.clear();
@@ -105,7 +105,7 @@ void wrapParagraph(const BMFontConfiguration& font, const Line& para, float maxW
             }
         } else {
             // Only the paragraph's leading spaces are on the line: they stay with the word.
-            for (const BMFontChar* c : spaces) appendTo(cur, curPen, c);
+            for (const BitmapFontChar* c : spaces) appendTo(cur, curPen, c);
             spaces.clear();
         }
         // The word is wider than a whole line: break it between characters, at least one
@@ -125,7 +125,7 @@ void wrapParagraph(const BMFontConfiguration& font, const Line& para, float maxW
     }
     // Spaces closing the paragraph stay when they fit.
     Pen trial = curPen;
-    for (const BMFontChar* c : spaces) trial.advance(font, *c);
+    for (const BitmapFontChar* c : spaces) trial.advance(font, *c);
     if (trial.width() <= maxWidth) cur.insert(cur.end(), spaces.begin(), spaces.end());
     lines.push_back(std::move(cur));
 }
@@ -144,14 +144,14 @@ void align(TextLayoutResult& result, TextAlignment alignment)
 
 } // namespace
 
-TextLayoutResult TextLayout::layoutBMFont(const BMFontConfiguration& font, std::string_view text, float maxLineWidth,
+TextLayoutResult TextLayout::layoutBMFont(const BitmapFont& font, std::string_view text, float maxLineWidth,
                                           TextAlignment alignment)
 {
     TextLayoutResult result;
     if (text.empty()) return result;
 
     // A font without a space still breaks lines at spaces; its spaces just do not move the pen.
-    BMFontChar blankSpace;
+    BitmapFontChar blankSpace;
     blankSpace.id = ' ';
 
     // Paragraphs of glyphs, missing characters left out.
@@ -162,7 +162,7 @@ TextLayoutResult TextLayout::layoutBMFont(const BMFontConfiguration& font, std::
             continue;
         }
         if (cp == '\r') continue;
-        const BMFontChar* c = font.getChar(cp);
+        const BitmapFontChar* c = font.getChar(cp);
         if (!c) {
             warnMissing(font, cp);
             if (cp != ' ') continue;
@@ -177,7 +177,7 @@ TextLayoutResult TextLayout::layoutBMFont(const BMFontConfiguration& font, std::
     const auto lineHeight = static_cast<float>(font.getLineHeight());
     for (size_t li = 0; li < lines.size(); ++li) {
         Pen pen;
-        for (const BMFontChar* c : lines[li]) {
+        for (const BitmapFontChar* c : lines[li]) {
             const float origin = pen.advance(font, *c);
             if (c->rect.size.width <= 0 || c->rect.size.height <= 0) continue;
             GlyphQuad g;

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class BMFontConfiguration;
+class BitmapFont;
 
 enum class TextAlignment { Left, Center, Right };
 
@@ -57,7 +57,7 @@ public:
     // within the widest line. A character the font lacks is skipped (no advance) and logged
     // once per font and character (the list of reported ones is shared: game-loop thread only).
     // Empty text gives no lines and a 0 x 0 size.
-    static TextLayoutResult layoutBMFont(const BMFontConfiguration& font, std::string_view text, float maxLineWidth,
+    static TextLayoutResult layoutBMFont(const BitmapFont& font, std::string_view text, float maxLineWidth,
                                          TextAlignment alignment);
 
     // Text in a character map: every character takes one cell and moves the pen by the cell

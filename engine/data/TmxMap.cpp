@@ -3,7 +3,7 @@
 
 #include "engine/data/Base64.h"
 #include "engine/data/NumberParsing.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 
 #include <pugixml.hpp>
 #include <zlib.h>
@@ -99,7 +99,7 @@ private:
     bool readXml(const std::string& path, XmlFile& file)
     {
         file.path = path;
-        const auto data = FileUtils::getInstance().getDataFromFile(path);
+        const auto data = AssetFiles::getInstance().getDataFromFile(path);
         if (!data) return fail(path, "file not found");
         const pugi::xml_parse_result result = file.doc.load_buffer(data->data(), data->size());
         if (!result) {
@@ -141,10 +141,10 @@ private:
             if (!readTilesetBody(path, node, set)) return false;
         } else {
             // An external set: its attributes and picture are in a .tsx file beside the map.
-            const std::string tsx = FileUtils::getInstance().resolveRelative(path, external);
+            const std::string tsx = AssetFiles::getInstance().resolveRelative(path, external);
             if (tsx.empty()) return fail(path, "tile set " + quoted(external) + " leaves the map's folder");
             XmlFile file;
-            if (!FileUtils::getInstance().isFileExist(tsx))
+            if (!AssetFiles::getInstance().isFileExist(tsx))
                 return fail(path, "tile set " + quoted(external) + " not found");
             if (!readXml(tsx, file)) return false;
             const pugi::xml_node root = file.doc.document_element();
@@ -173,7 +173,7 @@ private:
         if (image) {
             const char* source = image.attribute("source").as_string();
             if (*source == '\0') return fail(file, "tile set " + quoted(set.name) + ": <image> without source");
-            set.imageSource = FileUtils::getInstance().resolveRelative(file, source);
+            set.imageSource = AssetFiles::getInstance().resolveRelative(file, source);
             if (set.imageSource.empty())
                 return fail(file,
                             "tile set " + quoted(set.name) + ": image " + quoted(source) + " leaves the file's folder");

@@ -3,7 +3,7 @@
 // global tile ids. Layer data may be csv, base64 (plain, zlib or gzip) or <tile> elements.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/base/Value.h"
 #include "engine/math/Geometry.h"
 
@@ -68,9 +68,9 @@ private:
     ValueMap properties;
 };
 
-class TmxMap final : public Ref {
+class TmxMap final : public RefCounted {
 public:
-    // Loads the map at `path` (an asset path or an absolute path) through FileUtils. Returns it
+    // Loads the map at `path` (an asset path or an absolute path) through AssetFiles. Returns it
     // autoreleased, or null with a one-line reason in *error (when given) that starts with the
     // faulty file's path: "Bubble/3.tmx: layer 'Layer': bad base64: character '!' at offset 12".
     static TmxMap* create(const std::string& path, std::string* error);

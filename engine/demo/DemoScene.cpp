@@ -3,9 +3,9 @@
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
@@ -30,7 +30,7 @@ Texture2D* squareTexture(int size, const Color4B& c)
 {
     const std::string key = "demo/square-" + std::to_string(size) + "-" + std::to_string(c.r) + "-" +
                             std::to_string(c.g) + "-" + std::to_string(c.b);
-    TextureCache* cache = Director::getInstance()->getTextureCache();
+    TextureCache* cache = FrameLoop::getInstance()->getTextureCache();
     if (Texture2D* t = cache->getTextureForKey(key)) return t;
     std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
     for (int y = 0; y < size; ++y) {
@@ -50,7 +50,7 @@ Texture2D* squareTexture(int size, const Color4B& c)
 Texture2D* barTexture(const Color4B& c)
 {
     const std::string key = "demo/bar-" + std::to_string(c.r) + "-" + std::to_string(c.g) + "-" + std::to_string(c.b);
-    TextureCache* cache = Director::getInstance()->getTextureCache();
+    TextureCache* cache = FrameLoop::getInstance()->getTextureCache();
     if (Texture2D* t = cache->getTextureForKey(key)) return t;
     constexpr int w = 300, h = 24;
     std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
@@ -78,7 +78,7 @@ Sprite* square(Node* parent, int size, const Color4B& c, const Vec2& at, int z =
 // A soft round dot for the particles.
 Texture2D* dotTexture()
 {
-    TextureCache* cache = Director::getInstance()->getTextureCache();
+    TextureCache* cache = FrameLoop::getInstance()->getTextureCache();
     if (Texture2D* t = cache->getTextureForKey("demo/dot")) return t;
     constexpr int n = 32;
     std::vector<uint8_t> px(n * n * 4);
@@ -134,8 +134,8 @@ public:
     {
         TableViewCell* cell = TableViewCell::create();
         const bool odd = idx % 2 != 0;
-        cell->addChild(LayerColor::create(odd ? Color4B{230, 120, 60, 255} : Color4B{250, 200, 80, 255},
-                                          kListView.size.width, 38));
+        cell->addChild(FilledLayer::create(odd ? Color4B{230, 120, 60, 255} : Color4B{250, 200, 80, 255},
+                                           kListView.size.width, 38));
         return cell;
     }
     void tableCellTouched(TableView*, TableViewCell* cell) override
@@ -153,8 +153,8 @@ private:
 Scene* DemoScene::createScene()
 {
     Scene* scene = Scene::create();
-    const Rect visible = Director::getInstance()->getVisibleRect();
-    scene->addChild(LayerColor::create(kBackground, visible.size.width, visible.size.height), -10);
+    const Rect visible = FrameLoop::getInstance()->getVisibleRect();
+    scene->addChild(FilledLayer::create(kBackground, visible.size.width, visible.size.height), -10);
 
     // Anchors, rotation, nesting.
     square(scene, 60, {230, 60, 60, 255}, Probe::redSquareCentre);
@@ -187,7 +187,7 @@ Scene* DemoScene::createScene()
     scene->addChild(bar);
 
     // Text.
-    FileUtils& files = FileUtils::getInstance();
+    AssetFiles& files = AssetFiles::getInstance();
     if (files.isFileExist("Help/info.fnt")) {
         Label* title = Label::createWithBMFont("Help/info.fnt", "Orb Volley engine demo", TextAlignment::Center);
         title->setPosition(240, 690);
@@ -207,10 +207,11 @@ Scene* DemoScene::createScene()
 
     // A button that pulses when pressed.
     if (files.isFileExist("buttom/Btn_Play.png")) {
-        MenuItemImage* play = MenuItemImage::create("buttom/Btn_Play.png", "buttom/Btn_Play.png", [](Ref* sender) {
-            static_cast<Node*>(sender)->runAction(
-                Sequence::create({ScaleTo::create(0.1f, 1.15f), ScaleTo::create(0.1f, 1.0f)}));
-        });
+        MenuItemImage* play = MenuItemImage::create(
+            "buttom/Btn_Play.png", "buttom/Btn_Play.png", [](RefCounted* sender) {
+                static_cast<Node*>(sender)->runAction(
+                    Sequence::create({ScaleTo::create(0.1f, 1.15f), ScaleTo::create(0.1f, 1.0f)}));
+            });
         play->setPosition(0, 0);
         play->setScale(0.6f);
         Menu* menu = Menu::create({play});

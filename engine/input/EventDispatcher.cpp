@@ -3,7 +3,7 @@
 
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -98,7 +98,7 @@ std::vector<EventListener*> EventDispatcher::ordered(int kind)
 {
     std::unordered_map<const Node*, unsigned> drawOrder;
     unsigned next = 0;
-    if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, drawOrder, next);
+    if (Scene* scene = FrameLoop::getInstance()->getRunningScene()) numberInDrawOrder(scene, drawOrder, next);
 
     std::vector<EventListener*> before, graph, after;
     for (auto& l : listeners) {

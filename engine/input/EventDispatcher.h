@@ -3,7 +3,7 @@
 // Listeners of nodes that are not in the running scene are skipped.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // fixed priority.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <functional>
 #include <set>
@@ -13,7 +13,7 @@ namespace engine {
 class Node;
 class Touch;
 
-class EventListener : public Ref {
+class EventListener : public RefCounted {
 public:
     enum class Kind { TouchOneByOne, Keyboard };
     Kind getKind() const { return kind; }

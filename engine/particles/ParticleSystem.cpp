@@ -3,10 +3,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/PlistReader.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/SpriteFrame.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ ParticleSystem* ParticleSystem::create(const ValueMap& dictionary, const std::st
     if (!config->textureFileName.empty()) {
         textureFile = sourcePath.empty()
                           ? config->textureFileName
-                          : FileUtils::getInstance().resolveRelative(sourcePath, config->textureFileName);
+                          : AssetFiles::getInstance().resolveRelative(sourcePath, config->textureFileName);
     }
     auto* system = new ParticleSystem(*config, std::move(textureFile));
     if (!system->init()) {
@@ -348,7 +348,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world, uint
     if (particles.empty() || opacity == 0) return;
     if (!frame && !textureFile.empty() && !textureTried) {
         textureTried = true; // a missing image is reported once by the cache, not every frame
-        if (TextureCache* cache = Director::getInstance()->getTextureCache()) setTexture(cache->addImage(textureFile));
+        if (TextureCache* cache = FrameLoop::getInstance()->getTextureCache()) setTexture(cache->addImage(textureFile));
     }
     Texture2D* texture = getTexture();
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;

@@ -4,7 +4,7 @@
 // effect is over, so "create, place, add" leaves nothing behind.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/base/Value.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/render/Renderer.h"

@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/View.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 #include <SDL.h>
 
@@ -41,7 +41,7 @@ int Application::run(const RunOptions& options)
     }
 
     initGLContextAttrs();
-    Director* director = Director::getInstance();
+    FrameLoop* frameLoop = FrameLoop::getInstance();
     if (!options.headless) {
         // Make the window first, so that a machine without a display is told so plainly.
         View* view = View::createDefault();
@@ -50,7 +50,7 @@ int Application::run(const RunOptions& options)
             View::setDefaultFactory(nullptr);
             return 1;
         }
-        director->setView(view);
+        frameLoop->setView(view);
     }
     if (!applicationDidFinishLaunching()) {
         View::setDefaultFactory(nullptr);
@@ -58,12 +58,12 @@ int Application::run(const RunOptions& options)
     }
 
     using Clock = std::chrono::steady_clock;
-    const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+    const auto interval = std::chrono::duration<double>(frameLoop->getAnimationInterval());
     auto nextFrame = Clock::now();
     std::vector<InputEvent> events;
     long frame = 0;
-    while (!director->isEnded()) {
-        View* view = director->getView();
+    while (!frameLoop->isEnded()) {
+        View* view = frameLoop->getView();
         if (view) {
             events.clear();
             view->getPlatform().pollEvents(events);
@@ -75,24 +75,24 @@ int Application::run(const RunOptions& options)
                     background = false;
                     applicationWillEnterForeground();
                 } else {
-                    director->handleInput(e);
+                    frameLoop->handleInput(e);
                 }
             }
         }
-        const float dt = static_cast<float>(director->getAnimationInterval());
+        const float dt = static_cast<float>(frameLoop->getAnimationInterval());
         if (options.headless) {
-            director->mainLoop(dt);
+            frameLoop->mainLoop(dt);
             ++frame;
             if (options.frames > 0 && frame >= options.frames) break;
             continue;
         }
-        if (!director->isAnimating()) {
+        if (!frameLoop->isAnimating()) {
             // Stopped (minimised): wait for the window to come back without spinning.
             if (view) view->getPlatform().waitForEvents(100);
             nextFrame = Clock::now();
             continue;
         }
-        director->mainLoop(dt);
+        frameLoop->mainLoop(dt);
         nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
         const auto now = Clock::now();
         if (nextFrame > now) {
@@ -103,12 +103,12 @@ int Application::run(const RunOptions& options)
     }
     if (options.headless && !options.screenshot.empty()) {
         std::string error;
-        if (!director->saveScreenshot(options.screenshot, &error)) {
+        if (!frameLoop->saveScreenshot(options.screenshot, &error)) {
             std::fprintf(stderr, "orbvolley: cannot write %s: %s\n", options.screenshot.c_str(), error.c_str());
             return 1;
         }
     }
-    Director::destroyInstance();
+    FrameLoop::destroyInstance();
     View::setDefaultFactory(nullptr); // it refers to this call's options
     return 0;
 }

@@ -1,5 +1,5 @@
 // The application base the game derives from, and the desktop frame loop that drives it: launch,
-// background and foreground hooks, and a loop paced to the director's frame interval.
+// background and foreground hooks, and a loop paced to the FrameLoop's frame interval.
 #pragma once
 
 #include <string>
@@ -33,7 +33,7 @@ public:
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
 
-    // Runs until the director ends or the window closes. Returns the process exit code; 1 with a
+    // Runs until the FrameLoop ends or the window closes. Returns the process exit code; 1 with a
     // one-line message on stderr when no window can be opened.
     int run(const RunOptions& options);
 

@@ -3,7 +3,7 @@
 // the surface's shape: a surface w x h pixels shows 480 x 480*h/w design units.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
 
 #include <functional>
@@ -21,7 +21,7 @@ struct SurfaceAttributes {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
 };
 
-class View final : public Ref {
+class View final : public RefCounted {
 public:
     static View* createWithPlatform(std::unique_ptr<Platform> platform);
     static View* createHeadless(int width, int height);

@@ -1,7 +1,7 @@
 // A picture on the renderer: its pixel size and the native texture. Made by the TextureCache.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace engine {
 
 class Renderer;
 
-class Texture2D final : public Ref {
+class Texture2D final : public RefCounted {
 public:
     // From 8-bit RGBA pixels, rows top to bottom. Autoreleased; null on failure.
     static Texture2D* createWithRGBA(Renderer& renderer, int width, int height, const uint8_t* rgba);

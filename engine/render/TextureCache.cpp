@@ -2,7 +2,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
 {
     if (auto it = textures.find(path); it != textures.end()) return it->second.get();
     if (failed.count(path)) return nullptr;
-    auto data = FileUtils::getInstance().getDataFromFile(path);
+    auto data = AssetFiles::getInstance().getDataFromFile(path);
     if (!data) {
         Log::error("texture", "%s: image file not found", path.c_str());
         failed.insert(path);

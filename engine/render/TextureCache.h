@@ -1,7 +1,7 @@
 // Textures by asset path, loaded once and kept for the life of the program.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <map>
 #include <set>

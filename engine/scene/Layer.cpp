@@ -2,7 +2,7 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 namespace engine {
 
@@ -12,22 +12,22 @@ bool Layer::init()
 {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(FrameLoop::getInstance()->getWinSize());
     return true;
 }
 
-LayerColor* LayerColor::create(const Color4B& color)
+FilledLayer* FilledLayer::create(const Color4B& color)
 {
-    const Size win = Director::getInstance()->getWinSize();
+    const Size win = FrameLoop::getInstance()->getWinSize();
     return create(color, win.width, win.height);
 }
 
-LayerColor* LayerColor::create(const Color4B& color, float width, float height)
+FilledLayer* FilledLayer::create(const Color4B& color, float width, float height)
 {
-    return engine::create<LayerColor>(initWith<&LayerColor::initWithColor>, color, width, height);
+    return engine::create<FilledLayer>(initWith<&FilledLayer::initWithColor>, color, width, height);
 }
 
-bool LayerColor::initWithColor(const Color4B& c, float width, float height)
+bool FilledLayer::initWithColor(const Color4B& c, float width, float height)
 {
     if (!Layer::init()) return false;
     setContentSize({width, height});
@@ -36,7 +36,7 @@ bool LayerColor::initWithColor(const Color4B& c, float width, float height)
     return true;
 }
 
-void LayerColor::draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color)
+void FilledLayer::draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color)
 {
     const Size& s = getContentSize();
     const Vec2 quad[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),

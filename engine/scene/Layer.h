@@ -1,4 +1,4 @@
-// A layer: a full-screen container node that screens and dialogs are built on; LayerColor fills
+// A layer: a full-screen container node that screens and dialogs are built on; FilledLayer fills
 // itself with a colour.
 #pragma once
 
@@ -18,17 +18,17 @@ protected:
     Layer() = default;
 };
 
-class LayerColor : public Layer {
+class FilledLayer : public Layer {
 public:
-    static LayerColor* create(const Color4B& color);
-    static LayerColor* create(const Color4B& color, float width, float height);
+    static FilledLayer* create(const Color4B& color);
+    static FilledLayer* create(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color, float width, float height);
     void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;
 
 protected:
     template <class T, class... Args>
     friend T* engine::create(Args&&... args);
-    LayerColor() = default;
+    FilledLayer() = default;
 };
 
 } // namespace engine

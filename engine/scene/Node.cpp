@@ -3,7 +3,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 
@@ -28,10 +28,10 @@ Node::~Node()
         child->parent = nullptr;
         child->release();
     }
-    Director* director = Director::getInstance();
-    director->getScheduler()->unscheduleAllForTarget(this);
-    director->getActionManager()->removeAllActionsFromTarget(this);
-    director->getEventDispatcher()->removeEventListenersForTarget(this);
+    FrameLoop* frameLoop = FrameLoop::getInstance();
+    frameLoop->getScheduler()->unscheduleAllForTarget(this);
+    frameLoop->getActionManager()->removeAllActionsFromTarget(this);
+    frameLoop->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
 bool Node::init() { return true; }
@@ -266,17 +266,18 @@ void Node::cleanup()
 
 void Node::scheduleUpdateWithPriority(int priority)
 {
-    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !running, [this](float dt) { update(dt); });
+    FrameLoop::getInstance()->getScheduler()->scheduleUpdate(this, priority, !running,
+                                                             [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() { FrameLoop::getInstance()->getScheduler()->unscheduleUpdate(this); }
 
 void Node::update(float) {}
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
                     const std::string& key)
 {
-    Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay, !running, key);
+    FrameLoop::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay, !running, key);
 }
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key)
@@ -289,27 +290,27 @@ void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
     schedule(callback, 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) { FrameLoop::getInstance()->getScheduler()->unschedule(key, this); }
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() { FrameLoop::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 
 bool Node::isScheduled(const std::string& key) const
 {
-    return Director::getInstance()->getScheduler()->isScheduled(key, this);
+    return FrameLoop::getInstance()->getScheduler()->isScheduled(key, this);
 }
 
 void Node::pause()
 {
-    Director* director = Director::getInstance();
-    director->getScheduler()->pauseTarget(this);
-    director->getActionManager()->pauseTarget(this);
+    FrameLoop* frameLoop = FrameLoop::getInstance();
+    frameLoop->getScheduler()->pauseTarget(this);
+    frameLoop->getActionManager()->pauseTarget(this);
 }
 
 void Node::resume()
 {
-    Director* director = Director::getInstance();
-    director->getScheduler()->resumeTarget(this);
-    director->getActionManager()->resumeTarget(this);
+    FrameLoop* frameLoop = FrameLoop::getInstance();
+    frameLoop->getScheduler()->resumeTarget(this);
+    frameLoop->getActionManager()->resumeTarget(this);
 }
 
 // --- actions ---------------------------------------------------------------------------------
@@ -317,24 +318,24 @@ void Node::resume()
 Action* Node::runAction(Action* action)
 {
     if (!action) return nullptr;
-    Director::getInstance()->getActionManager()->addAction(action, this, !running);
+    FrameLoop::getInstance()->getActionManager()->addAction(action, this, !running);
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() { FrameLoop::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) { FrameLoop::getInstance()->getActionManager()->removeAction(action); }
 
-void Node::stopActionByTag(int t) { Director::getInstance()->getActionManager()->removeActionByTag(t, this); }
+void Node::stopActionByTag(int t) { FrameLoop::getInstance()->getActionManager()->removeActionByTag(t, this); }
 
 Action* Node::getActionByTag(int t) const
 {
-    return Director::getInstance()->getActionManager()->getActionByTag(t, this);
+    return FrameLoop::getInstance()->getActionManager()->getActionByTag(t, this);
 }
 
 size_t Node::getNumberOfRunningActions() const
 {
-    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+    return FrameLoop::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
 // --- drawing ---------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/base/Create.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
 
 #include <functional>
@@ -18,7 +18,7 @@ class Action;
 class Renderer;
 class Scene;
 
-class Node : public Ref {
+class Node : public RefCounted {
 public:
     static Node* create();
 

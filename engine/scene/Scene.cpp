@@ -1,7 +1,7 @@
 // A scene.
 #include "engine/scene/Scene.h"
 
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ bool Scene::init()
 {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(FrameLoop::getInstance()->getWinSize());
     return true;
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 
 class SpriteFrame;
 
-class Animation final : public Ref {
+class Animation final : public RefCounted {
 public:
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops = 1);
     const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames; }

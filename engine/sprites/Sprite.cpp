@@ -3,7 +3,7 @@
 
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
@@ -63,7 +63,7 @@ void Sprite::setTexture(Texture2D* texture)
 
 void Sprite::setTexture(const std::string& path)
 {
-    setTexture(Director::getInstance()->getTextureCache()->addImage(path));
+    setTexture(FrameLoop::getInstance()->getTextureCache()->addImage(path));
 }
 
 Texture2D* Sprite::getTexture() const { return frame ? frame->getTexture() : nullptr; }
@@ -76,7 +76,7 @@ void Sprite::setSpriteFrame(SpriteFrame* f)
 
 void Sprite::setSpriteFrame(const std::string& name)
 {
-    setSpriteFrame(Director::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(name));
+    setSpriteFrame(FrameLoop::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(name));
 }
 
 void Sprite::setTextureRect(const Rect& rect)

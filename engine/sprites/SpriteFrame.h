@@ -2,14 +2,14 @@
 // pack them), and, for trimmed pictures, where that region sits in the untrimmed original.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {
 
 class Texture2D;
 
-class SpriteFrame final : public Ref {
+class SpriteFrame final : public RefCounted {
 public:
     // The whole of `rect` (texture pixels, origin top-left), untrimmed. Autoreleased.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect);

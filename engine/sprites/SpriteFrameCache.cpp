@@ -5,9 +5,9 @@
 #include "engine/base/Value.h"
 #include "engine/data/PlistGeometry.h"
 #include "engine/data/PlistReader.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/SpriteFrame.h"
 
 namespace engine {
@@ -81,7 +81,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath)
     std::string textureName = valueForKey(meta, "textureFileName").asString();
     std::string texturePath;
     if (!textureName.empty()) {
-        texturePath = FileUtils::getInstance().resolveRelative(plistPath, textureName);
+        texturePath = AssetFiles::getInstance().resolveRelative(plistPath, textureName);
         if (texturePath.empty()) {
             Log::error("sprites", "%s: texture path '%s' refused", plistPath.c_str(), textureName.c_str());
             return false;
@@ -89,7 +89,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath)
     } else {
         texturePath = plistPath.substr(0, plistPath.rfind('.')) + ".png";
     }
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(texturePath);
+    Texture2D* texture = FrameLoop::getInstance()->getTextureCache()->addImage(texturePath);
     if (!texture) {
         Log::error("sprites", "%s: its texture %s cannot be loaded", plistPath.c_str(), texturePath.c_str());
         return false;

@@ -1,7 +1,7 @@
 // Sprite frames by name, loaded from plist sprite sheets (formats 0 to 3).
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <map>
 #include <set>

@@ -2,11 +2,11 @@
 #include "engine/ui/Label.h"
 
 #include "engine/base/Log.h"
-#include "engine/data/BMFontConfiguration.h"
+#include "engine/data/BitmapFont.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 namespace engine {
 
@@ -24,12 +24,12 @@ Label* Label::createWithBMFont(const std::string& fontFile, const std::string& s
     label->maxLineWidth = width;
     label->imageOffset = offset;
     std::string error;
-    label->font = BMFontConfiguration::get(fontFile, &error);
+    label->font = BitmapFont::get(fontFile, &error);
     if (!label->font) {
         Log::error("label", "%s", error.c_str());
     } else {
-        TextureCache* cache = Director::getInstance()->getTextureCache();
-        for (const BMFontPage& page : label->font->getPages())
+        TextureCache* cache = FrameLoop::getInstance()->getTextureCache();
+        for (const BitmapFontPage& page : label->font->getPages())
             label->pages.emplace_back(page.path.empty() ? nullptr : cache->addImage(page.path));
     }
     label->setString(str);
@@ -43,7 +43,7 @@ Label* Label::createWithCharMap(const std::string& imageFile, int cellWidth, int
     label->setAnchorPoint({0.5f, 0.5f});
     label->setCascadeOpacityEnabled(true);
     label->isCharMap = true;
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(imageFile);
+    Texture2D* texture = FrameLoop::getInstance()->getTextureCache()->addImage(imageFile);
     label->pages.emplace_back(texture);
     label->strip.textureSize = texture ? texture->getContentSize() : Size();
     label->strip.cellWidth = cellWidth;

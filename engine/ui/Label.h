@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class BMFontConfiguration;
+class BitmapFont;
 class Texture2D;
 
 class Label : public Node {
@@ -48,7 +48,7 @@ private:
     TextAlignment alignment = TextAlignment::Left;
     float maxLineWidth = 0;
     Vec2 imageOffset;
-    std::shared_ptr<const BMFontConfiguration> font;
+    std::shared_ptr<const BitmapFont> font;
     std::vector<RefPtr<Texture2D>> pages;
     CharMapStrip strip;
     bool isCharMap = false;

@@ -4,7 +4,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/ui/MenuItem.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items)
     Menu* menu = engine::create<Menu>();
     if (!menu) return nullptr;
     menu->setCascadeOpacityEnabled(true);
-    const Rect visible = Director::getInstance()->getVisibleRect();
+    const Rect visible = FrameLoop::getInstance()->getVisibleRect();
     menu->setPosition(visible.getMidX(), visible.getMidY());
     // Layers place their origin at their position: items are relative to the menu's point.
     menu->setContentSize(visible.size);
@@ -125,13 +125,13 @@ void Menu::onEnter()
     listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
     listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void Menu::onExit()
 {
     if (listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        FrameLoop::getInstance()->getEventDispatcher()->removeEventListener(listener);
         listener = nullptr;
     }
     tracking = false;

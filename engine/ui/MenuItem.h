@@ -13,7 +13,7 @@ class Sprite;
 
 class MenuItem : public Node {
 public:
-    using Callback = std::function<void(Ref* sender)>;
+    using Callback = std::function<void(RefCounted* sender)>;
 
     void setCallback(Callback cb) { callback = std::move(cb); }
     virtual void activate();

@@ -5,7 +5,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,7 @@ bool ScrollView::initWithViewSize(const Size& size, Node* c)
 
 ScrollView::~ScrollView()
 {
-    if (listener) Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
+    if (listener) FrameLoop::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
 }
 
 void ScrollView::setViewSize(const Size& size)
@@ -236,13 +236,13 @@ void ScrollView::onEnter()
     // A fresh listener each time: the old one may still sit in the dispatcher's list, marked for
     // removal, when we leave and come back during one touch.
     listener = makeListener();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), this);
+    FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), this);
     scheduleUpdate();
 }
 
 void ScrollView::onExit()
 {
-    if (listener) Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
+    if (listener) FrameLoop::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
     listener = nullptr;
     tracking = false;
     dragging = false;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/base/Create.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Layer.h"
 

@@ -4,7 +4,7 @@
 #include "app/VisibleRect.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 using namespace engine;
 
@@ -33,13 +33,13 @@ void BaseLayer::makeModal()
     auto* modal = EventListenerTouchOneByOne::create();
     modal->setSwallowTouches(true);
     modal->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal, this);
+    FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal, this);
     modalListener = modal;
 }
 
 void BaseLayer::onExit()
 {
-    if (modalListener) Director::getInstance()->getEventDispatcher()->removeEventListener(modalListener);
+    if (modalListener) FrameLoop::getInstance()->getEventDispatcher()->removeEventListener(modalListener);
     modalListener = nullptr;
     Layer::onExit();
 }

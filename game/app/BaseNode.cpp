@@ -5,7 +5,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "services/GameData.h"
 #include "services/GameSoundManage.h"
@@ -52,7 +52,7 @@ void BaseNode::moveUpdate(float dt)
         accelerationY = 0;
         Node* parent = getParent();
         if (parent) {
-            Texture2D* texture = Director::getInstance()->getTextureCache()->addImage("particle/air.png");
+            Texture2D* texture = FrameLoop::getInstance()->getTextureCache()->addImage("particle/air.png");
             ParticleSystem* puff = ParticleSystem::create(
                 ParticleManager::getInstance()->GetPlistData("particle/air.plist"));
             if (puff) {

@@ -4,7 +4,7 @@
 #include "app/GameMain.h"
 #include "app/LoadingScene.h"
 #include "engine/platform/View.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 using namespace engine;
 
@@ -21,18 +21,18 @@ void GameApplication::initGLContextAttrs()
 
 bool GameApplication::applicationDidFinishLaunching()
 {
-    Director* director = Director::getInstance();
+    FrameLoop* frameLoop = FrameLoop::getInstance();
     // A second launch notice keeps the view it already has.
-    if (!director->getView()) director->setView(View::createDefault());
-    if (!director->getView()) return false;
-    director->getView()->setDesignResolutionSize(480, 720, ResolutionPolicy::FixedWidth);
-    director->setContentScaleFactor(1.0f);
-    director->setDisplayStats(false);
-    director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(LoadingScene::scene());
+    if (!frameLoop->getView()) frameLoop->setView(View::createDefault());
+    if (!frameLoop->getView()) return false;
+    frameLoop->getView()->setDesignResolutionSize(480, 720, ResolutionPolicy::FixedWidth);
+    frameLoop->setContentScaleFactor(1.0f);
+    frameLoop->setDisplayStats(false);
+    frameLoop->setAnimationInterval(1.0 / 60);
+    frameLoop->runWithScene(LoadingScene::scene());
     return true;
 }
 
-void GameApplication::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
+void GameApplication::applicationDidEnterBackground() { FrameLoop::getInstance()->stopAnimation(); }
 
-void GameApplication::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }
+void GameApplication::applicationWillEnterForeground() { FrameLoop::getInstance()->startAnimation(); }

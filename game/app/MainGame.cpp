@@ -10,7 +10,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
@@ -41,13 +41,13 @@ bool MainGame::init()
     touches->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
     touches->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     touches->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code) { onKeyReleased(code); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
-    Director::getInstance()->getSpriteFrameCache()->addSpriteFramesWithFile("coin/coin_action.plist");
+    FrameLoop::getInstance()->getSpriteFrameCache()->addSpriteFramesWithFile("coin/coin_action.plist");
     return true;
 }
 

@@ -2,12 +2,12 @@
 #include "app/SceneManage.h"
 
 #include "app/MainGame.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "menus/LevelMain.h"
 #include "menus/MainLayer.h"
 
-using engine::Director;
+using engine::FrameLoop;
 using engine::Scene;
 
 SceneManage* SceneManage::mCurrInstance = nullptr;
@@ -45,22 +45,22 @@ Scene* sceneWith(engine::Node* layer, int z = 0, int tag = engine::Node::INVALID
 
 } // namespace
 
-void SceneManage::startScene() { Director::getInstance()->replaceScene(sceneWith(MainLayer::create())); }
+void SceneManage::startScene() { FrameLoop::getInstance()->replaceScene(sceneWith(MainLayer::create())); }
 
 void SceneManage::toStartScene()
 {
-    Director::getInstance()->replaceSceneWithFade(sceneWith(MainLayer::create(), 2, TAG_MAIN_MENU_RETURN),
-                                                  FADE_SECONDS);
+    FrameLoop::getInstance()->replaceSceneWithFade(sceneWith(MainLayer::create(), 2, TAG_MAIN_MENU_RETURN),
+                                                   FADE_SECONDS);
 }
 
 void SceneManage::gotoSelectScene()
 {
-    Director::getInstance()->replaceSceneWithFade(sceneWith(LevelMain::create()), FADE_SECONDS);
+    FrameLoop::getInstance()->replaceSceneWithFade(sceneWith(LevelMain::create()), FADE_SECONDS);
 }
 
-void SceneManage::goSelectScene() { Director::getInstance()->replaceScene(sceneWith(LevelMain::create())); }
+void SceneManage::goSelectScene() { FrameLoop::getInstance()->replaceScene(sceneWith(LevelMain::create())); }
 
 void SceneManage::playScene()
 {
-    if (Scene* scene = MainGame::createScene()) Director::getInstance()->replaceSceneWithFade(scene, FADE_SECONDS);
+    if (Scene* scene = MainGame::createScene()) FrameLoop::getInstance()->replaceSceneWithFade(scene, FADE_SECONDS);
 }

@@ -1,10 +1,10 @@
 // The one place through which the game changes screens. Every switch builds a fresh scene with
-// one freshly made screen in it and hands it to the director; the director owns the scenes.
+// one freshly made screen in it and hands it to the FrameLoop; the FrameLoop owns the scenes.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
-class SceneManage final : public engine::Ref {
+class SceneManage final : public engine::RefCounted {
 public:
     static void createInstance();
     static SceneManage* getInstance();

@@ -1,7 +1,7 @@
 // Points of the visible part of the design area, and the screen metrics.
 #include "app/VisibleRect.h"
 
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -10,12 +10,12 @@ Rect VisibleRect::s_visibleRect;
 
 ScreenMetrics VisibleRect::screenMetrics()
 {
-    engine::Director* director = engine::Director::getInstance();
+    engine::FrameLoop* frameLoop = engine::FrameLoop::getInstance();
     ScreenMetrics m;
-    m.designSize = director->getDesignResolutionSize();
-    m.visibleSize = director->getVisibleSize();
-    m.visibleOrigin = director->getVisibleOrigin();
-    const engine::Size win = director->getWinSize();
+    m.designSize = frameLoop->getDesignResolutionSize();
+    m.visibleSize = frameLoop->getVisibleSize();
+    m.visibleOrigin = frameLoop->getVisibleOrigin();
+    const engine::Size win = frameLoop->getWinSize();
     m.winWidth = static_cast<int>(win.width);
     m.winHeight = static_cast<int>(win.height);
     m.winScaleX = static_cast<float>(m.winWidth) / 480.0f;
@@ -23,7 +23,7 @@ ScreenMetrics VisibleRect::screenMetrics()
     return m;
 }
 
-void VisibleRect::lazyInit() { s_visibleRect = engine::Director::getInstance()->getVisibleRect(); }
+void VisibleRect::lazyInit() { s_visibleRect = engine::FrameLoop::getInstance()->getVisibleRect(); }
 
 Rect VisibleRect::getVisibleRect()
 {

@@ -6,7 +6,7 @@
 
 #include "app/BaseNode.h"
 #include "board/BoardRules.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <vector>
 

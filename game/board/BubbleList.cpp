@@ -29,7 +29,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/ui/Label.h"
@@ -66,7 +66,7 @@ ParticleSystem* makeEffect(const char* plist, const char* texturePath)
 {
     ParticleSystem* effect = ParticleSystem::create(ParticleManager::getInstance()->GetPlistData(plist));
     if (!effect) return nullptr;
-    if (Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(texturePath)) {
+    if (Texture2D* texture = FrameLoop::getInstance()->getTextureCache()->addImage(texturePath)) {
         const Size s = texture->getContentSize();
         effect->setDisplayFrame(SpriteFrame::create(texture, Rect(0, 0, s.width, s.height)));
     }
@@ -166,7 +166,7 @@ void BubbleList::buildWidgets()
     const float ox = visibleOrigin.x, oy = visibleOrigin.y;
     const float vw = visibleSize.width, vh = visibleSize.height;
     float pw = 0;
-    if (Texture2D* pause = Director::getInstance()->getTextureCache()->addImage("Btn_Pause.png"))
+    if (Texture2D* pause = FrameLoop::getInstance()->getTextureCache()->addImage("Btn_Pause.png"))
         pw = static_cast<float>(pause->getPixelsWide());
 
     dangerLine = Sprite::create("GameMain_Line.png");
@@ -208,12 +208,12 @@ void BubbleList::buildWidgets()
     }
 
     auto* wave = MenuItemImage::create("GameMain_Wave.png", "GameMain_Wave.png",
-                                       [this](Ref* s) { menuWaveCallback(s); });
+                                       [this](RefCounted* s) { menuWaveCallback(s); });
     wave->setPosition(B.x - 170 * winScaleX, B.y + 100);
-    auto* swap = MenuItemImage::create("swap.png", "swap.png", [this](Ref* s) { menuSwapCallback(s); });
+    auto* swap = MenuItemImage::create("swap.png", "swap.png", [this](RefCounted* s) { menuSwapCallback(s); });
     swap->setPosition(nextShotPosition);
     auto* fire = MenuItemImage::create("GameMain_FireBall.png", "GameMain_FireBall.png",
-                                       [this](Ref* s) { menuFireCallback(s); });
+                                       [this](RefCounted* s) { menuFireCallback(s); });
     fire->setPosition(B.x + 63 * winScaleX, B.y + 97);
     Menu* items = Menu::create({wave, fire, swap});
     items->setPosition(0, 0);
@@ -326,7 +326,7 @@ void BubbleList::showLoadError(const std::string& message)
     text->setPosition(C + Vec2(0, 20));
     text->setScale(0.7f);
     panel->addChild(text);
-    auto* back = MenuItemImage::create("buttom/Btn_Back.png", "buttom/Btn_Back.png", [](Ref*) {
+    auto* back = MenuItemImage::create("buttom/Btn_Back.png", "buttom/Btn_Back.png", [](RefCounted*) {
         play(SOUND_CLICK);
         SceneManage::getInstance()->goSelectScene();
     });
@@ -967,7 +967,7 @@ void BubbleList::generateNextShot()
     if (shooter) shooter->setLineColor(nextShot->getColor());
 }
 
-void BubbleList::menuSwapCallback(Ref* /*sender*/)
+void BubbleList::menuSwapCallback(RefCounted* /*sender*/)
 {
     if (playState != 1 || !currentShot || !nextShot || !(currentShot->getPosition() == launcherPosition)) return;
     play(SOUND_CLICK);
@@ -976,7 +976,7 @@ void BubbleList::menuSwapCallback(Ref* /*sender*/)
     std::swap(currentShot, nextShot);
 }
 
-void BubbleList::menuFireCallback(Ref* /*sender*/)
+void BubbleList::menuFireCallback(RefCounted* /*sender*/)
 {
     GameData* data = GameData::getInstance();
     const int count = data->getFireNum();
@@ -989,7 +989,7 @@ void BubbleList::menuFireCallback(Ref* /*sender*/)
         RepeatForever::create(Sequence::create({RotateBy::create(1, 180), RotateBy::create(1, 180)})));
 }
 
-void BubbleList::menuWaveCallback(Ref* /*sender*/)
+void BubbleList::menuWaveCallback(RefCounted* /*sender*/)
 {
     GameData* data = GameData::getInstance();
     const int count = data->getWaveNum();

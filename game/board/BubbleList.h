@@ -101,9 +101,9 @@ public:
     // --- next shot and items -------------------------------------------------------------------
     int getRandomBubbleType();
     void generateNextShot();
-    void menuSwapCallback(engine::Ref* sender);
-    void menuFireCallback(engine::Ref* sender);
-    void menuWaveCallback(engine::Ref* sender);
+    void menuSwapCallback(engine::RefCounted* sender);
+    void menuFireCallback(engine::RefCounted* sender);
+    void menuWaveCallback(engine::RefCounted* sender);
     void upWave();
 
     // --- motion and status ---------------------------------------------------------------------

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "engine/base/Create.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <string>
 #include <vector>
 
-class BubbleMap final : public engine::Ref {
+class BubbleMap final : public engine::RefCounted {
 public:
     // The map of "Bubble/<level>.tmx" (or of the file set by setLevelFileOverride), autoreleased;
     // null when the file cannot be used, with the reason in getLastError().

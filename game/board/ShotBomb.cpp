@@ -5,7 +5,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "widgets/ParticleManager.h"
 
@@ -20,7 +20,7 @@ bool ShotBomb::init(float x, float y, float size)
     if (!Shot::init(x, y, size, KIND_BOMB)) return false;
     fuse = ParticleSystem::create(ParticleManager::getInstance()->GetPlistData("particle/bomb_burning.plist"));
     if (fuse) {
-        if (Texture2D* texture = Director::getInstance()->getTextureCache()->addImage("particle/stars.png")) {
+        if (Texture2D* texture = FrameLoop::getInstance()->getTextureCache()->addImage("particle/stars.png")) {
             const Size s = texture->getContentSize();
             fuse->setDisplayFrame(SpriteFrame::create(texture, Rect(0, 0, s.width, s.height)));
         }

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/bridge/desktop/DesktopHostBackend.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scheduler.h"
 
 #include <memory>
@@ -42,7 +42,7 @@ DesktopHostBackend* DesktopHost::install()
                                [activity](const Args&) { return HostValue(activity); });
     host->registerMethod(activityClass, "exitGame", "()V", [](HostObject, const Args&) {
         Log::info(kTag, "exitGame: leaving the game");
-        engine::Director::getInstance()->end();
+        engine::FrameLoop::getInstance()->end();
         return HostValue();
     });
     auto logged = [host, &activityClass](const char* method, const char* signature) {
@@ -66,7 +66,7 @@ DesktopHostBackend* DesktopHost::install()
         // The reward comes back the way a phone's host sends it, through the exported function,
         // from a callback on the game's own frame loop.
         const std::string key = "video" + std::to_string(++videoCount);
-        engine::Director::getInstance()->getScheduler()->scheduleOnce(
+        engine::FrameLoop::getInstance()->getScheduler()->scheduleOnce(
             [](float) { Java_com_quillon_orbvolley_free_Contstdata_addCoins(nullptr, nullptr, VIDEO_COINS); },
             &videoTimers, VIDEO_SECONDS, key);
         return HostValue();

@@ -2,7 +2,7 @@
 #include "bridge/JniExports.h"
 
 #include "bridge/LanguageData.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 extern "C" {
 
@@ -11,7 +11,7 @@ void Java_com_quillon_orbvolley_free_Contstdata_addCoins(void*, void*, int32_t c
     LanguageData::getInstance()->addCoins(coins);
 }
 
-void Java_com_quillon_orbvolley_free_Contstdata_releaseGame(void*, void*) { engine::Director::getInstance()->end(); }
+void Java_com_quillon_orbvolley_free_Contstdata_releaseGame(void*, void*) { engine::FrameLoop::getInstance()->end(); }
 
 void Java_com_quillon_orbvolley_free_Contstdata_saveRateData(void*, void*, uint8_t rated)
 {

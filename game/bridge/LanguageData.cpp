@@ -3,8 +3,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/bridge/HostBridge.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
+#include "engine/platform/AssetFiles.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "menus/ShopMain.h"
@@ -31,7 +31,7 @@ struct LanguageData::TextTable {
 namespace {
 
 // Keeps the characters getData hands out alive until the end of the frame.
-class TextHolder final : public engine::Ref {
+class TextHolder final : public engine::RefCounted {
 public:
     explicit TextHolder(std::string t) : text(std::move(t)) {}
     std::string text;
@@ -69,7 +69,7 @@ LanguageData::~LanguageData() = default;
 void LanguageData::initLanguage()
 {
     texts->textRoot = Json::Value();
-    const std::string bytes = engine::FileUtils::getInstance().getStringFromFile(kTextFile);
+    const std::string bytes = engine::AssetFiles::getInstance().getStringFromFile(kTextFile);
     // The text ends at the first NUL byte, as a C string would.
     const char* begin = bytes.c_str();
     const char* end = begin + std::strlen(begin);
@@ -166,7 +166,7 @@ void LanguageData::addCoins(int n)
     GameData::getInstance()->addGoldNum(n);
     // Only the shop opened from the main menu sits directly on the scene; a shop on the board
     // (after a lost level) is not refreshed here.
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = engine::FrameLoop::getInstance()->getRunningScene();
     if (!scene) return;
     if (auto* shop = dynamic_cast<ShopMain*>(scene->getChildByTag(ShopMain::TAG_SHOP_LAYER))) shop->updateGold();
 }

@@ -55,8 +55,8 @@ void BubbleLayerPlayFail::addPopupMenu()
     addChild(progressLabel, 0);
 
     shopItem = addButtons(
-        progressLabel->getPosition() - Vec2(0, 100), "buttom/Btn_Shop.png", [this](Ref* sender) { goShop(sender); },
-        [this] { showShop(); });
+        progressLabel->getPosition() - Vec2(0, 100), "buttom/Btn_Shop.png",
+        [this](RefCounted* sender) { goShop(sender); }, [this] { showShop(); });
 }
 
 void BubbleLayerPlayFail::showShop()
@@ -64,7 +64,7 @@ void BubbleLayerPlayFail::showShop()
     fadeInThen(shopItem, [this] { showMenu(); });
 }
 
-void BubbleLayerPlayFail::goShop(Ref*)
+void BubbleLayerPlayFail::goShop(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     Node* board = getParent();

@@ -23,7 +23,7 @@ public:
     // The fade sequence: Restart, then Shop, then Back, 0.35 s each; 0.5 s later the ad.
     void showShop();
     // Lays the shop over this popup on the board (z-order 20, tag 3006).
-    void goShop(engine::Ref* sender);
+    void goShop(engine::RefCounted* sender);
 
     engine::MenuItemImage* getShopItem() const { return shopItem; }
     engine::Label* getProgressLabel() const { return progressLabel; }

@@ -18,7 +18,8 @@ BubbleLayerPlayMenu* BubbleLayerPlayMenu::create() { return engine::create<Bubbl
 bool BubbleLayerPlayMenu::init()
 {
     if (!BaseLayer::init()) return false;
-    pauseItem = MenuItemImage::create("Btn_Pause.png", "Btn_Pause.png", [this](Ref* sender) { menuPauseback(sender); });
+    pauseItem = MenuItemImage::create("Btn_Pause.png", "Btn_Pause.png",
+                                      [this](RefCounted* sender) { menuPauseback(sender); });
     if (!pauseItem) return false;
     const float w = pauseItem->getContentSize().width;
     // Top-right corner: 7 units in from the right edge, 105 below the top.
@@ -30,7 +31,7 @@ bool BubbleLayerPlayMenu::init()
     return true;
 }
 
-void BubbleLayerPlayMenu::menuPauseback(Ref*) { addPause(); }
+void BubbleLayerPlayMenu::menuPauseback(RefCounted*) { addPause(); }
 
 void BubbleLayerPlayMenu::addPause()
 {

@@ -15,7 +15,7 @@ public:
     bool init() override;
 
     // The pause button's action.
-    void menuPauseback(engine::Ref* sender);
+    void menuPauseback(engine::RefCounted* sender);
     // The same, for the game scene's back key: click, build the pause popup and add it to this
     // layer's parent (the board) at the centre of the visible area, z-order 20, tag 3003.
     void addPause();

@@ -9,7 +9,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -64,16 +64,16 @@ void BubbleLayerPlayPopup::addPopupMenu()
     addChild(title, 0);
 
     resumeItem = MenuItemImage::create("buttom/Btn_Resume.png", "buttom/Btn_Resume.png",
-                                       [this](Ref* sender) { goResume(sender); });
+                                       [this](RefCounted* sender) { goResume(sender); });
     resumeItem->setPosition(120, 85);
     backItem = MenuItemImage::create("buttom/Btn_Back.png", "buttom/Btn_Back.png",
-                                     [this](Ref* sender) { goMainMenu(sender); });
+                                     [this](RefCounted* sender) { goMainMenu(sender); });
     backItem->setPosition(-120, 85);
     musicItem = MenuItemImage::create(musicImagePath(), musicImagePath(),
-                                      [this](Ref* sender) { menuMusicCallback(sender); });
+                                      [this](RefCounted* sender) { menuMusicCallback(sender); });
     musicItem->setPosition(backItem->getPosition() + Vec2(50, -140));
     soundItem = MenuItemImage::create(soundImagePath(), soundImagePath(),
-                                      [this](Ref* sender) { menuSoundCallback(sender); });
+                                      [this](RefCounted* sender) { menuSoundCallback(sender); });
     soundItem->setPosition(resumeItem->getPosition() + Vec2(-20, -140));
 
     menu = Menu::create({resumeItem, backItem, musicItem, soundItem});
@@ -82,9 +82,9 @@ void BubbleLayerPlayPopup::addPopupMenu()
 
     // Freeze the game: every update above the engine's own (the action driver keeps running) and
     // every running action. The popup is not on screen yet, so nothing of its own is caught.
-    Director* director = Director::getInstance();
-    Scheduler* scheduler = director->getScheduler();
-    ActionManager* actions = director->getActionManager();
+    FrameLoop* frameLoop = FrameLoop::getInstance();
+    Scheduler* scheduler = frameLoop->getScheduler();
+    ActionManager* actions = frameLoop->getActionManager();
     pausedTargets = scheduler->pauseAllTargetsWithMinPriority(Scheduler::PRIORITY_NON_SYSTEM_MIN);
     for (Node* node : actions->pauseAllRunningActions()) pausedActionTargets.emplace_back(node);
     pauseHeld = true;
@@ -122,9 +122,9 @@ void BubbleLayerPlayPopup::endPause()
 {
     if (!pauseHeld) return;
     pauseHeld = false;
-    Director* director = Director::getInstance();
-    director->getScheduler()->resumeTargets(pausedTargets);
-    ActionManager* actions = director->getActionManager();
+    FrameLoop* frameLoop = FrameLoop::getInstance();
+    frameLoop->getScheduler()->resumeTargets(pausedTargets);
+    ActionManager* actions = frameLoop->getActionManager();
     for (const RefPtr<Node>& node : pausedActionTargets) actions->resumeTarget(node.get());
     pausedTargets.clear();
     pausedActionTargets.clear();
@@ -144,7 +144,7 @@ void BubbleLayerPlayPopup::onTouchCancelled(Touch* touch) { menuTouches.cancelle
 void BubbleLayerPlayPopup::onExit()
 {
     if (touchListener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+        FrameLoop::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
         touchListener = nullptr;
     }
     menuTouches.reset();
@@ -165,20 +165,20 @@ void BubbleLayerPlayPopup::onTouchEnded(Touch* touch)
 
 void BubbleLayerPlayPopup::keyBackEvent() { goResume(nullptr); }
 
-void BubbleLayerPlayPopup::goResume(Ref*)
+void BubbleLayerPlayPopup::goResume(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     RefPtr<BubbleLayerPlayPopup> keep(this);
     if (Node* parent = getParent()) parent->removeChildByTag(kPausePopupTag, true);
 }
 
-void BubbleLayerPlayPopup::goMainMenu(Ref*)
+void BubbleLayerPlayPopup::goMainMenu(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     SceneManage::getInstance()->goSelectScene();
 }
 
-void BubbleLayerPlayPopup::menuMusicCallback(Ref* item)
+void BubbleLayerPlayPopup::menuMusicCallback(RefCounted* item)
 {
     GameSoundManage* sound = GameSoundManage::getInstance();
     sound->playSound(SOUND_CLICK);
@@ -189,7 +189,7 @@ void BubbleLayerPlayPopup::menuMusicCallback(Ref* item)
     }
 }
 
-void BubbleLayerPlayPopup::menuSoundCallback(Ref* item)
+void BubbleLayerPlayPopup::menuSoundCallback(RefCounted* item)
 {
     GameSoundManage* sound = GameSoundManage::getInstance();
     // Played before the switch: heard only when sound was on.

@@ -37,11 +37,11 @@ public:
 
     void addPopupMenu();
     // Click, then the board removes this popup (tag 3003).
-    void goResume(engine::Ref* sender);
+    void goResume(engine::RefCounted* sender);
     // Click, then the level select without a transition.
-    void goMainMenu(engine::Ref* sender);
-    void menuMusicCallback(engine::Ref* item);
-    void menuSoundCallback(engine::Ref* item);
+    void goMainMenu(engine::RefCounted* sender);
+    void menuMusicCallback(engine::RefCounted* item);
+    void menuSoundCallback(engine::RefCounted* item);
     // Fresh sprites of the switches' current pictures.
     engine::Sprite* getMusicImage();
     engine::Sprite* getSoundImage();

@@ -7,7 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/ui/MenuItem.h"
@@ -28,7 +28,7 @@ void addStarEffect(Node* parent, const Vec2& position)
     ParticleSystem* effect = ParticleSystem::create(
         ParticleManager::getInstance()->GetPlistData("particle/stars.plist"));
     if (!effect) return;
-    if (Texture2D* texture = Director::getInstance()->getTextureCache()->addImage("particle/stars.png")) {
+    if (Texture2D* texture = FrameLoop::getInstance()->getTextureCache()->addImage("particle/stars.png")) {
         const Size s = texture->getContentSize();
         effect->setDisplayFrame(SpriteFrame::create(texture, Rect(0, 0, s.width, s.height)));
     }
@@ -103,12 +103,13 @@ void BubbleLayerPlayWin::addPopupMenu()
 
     // The Restart button sits where the game-over popup shows its progress, so both line up.
     float ph = 0;
-    if (Texture2D* caption = Director::getInstance()->getTextureCache()->addImage("showText/Txt_Porgress.png"))
+    if (Texture2D* caption = FrameLoop::getInstance()->getTextureCache()->addImage("showText/Txt_Porgress.png"))
         ph = caption->getContentSize().height;
     const Vec2 P(0, H / 2 - th - 120 - ph / 2 - 40);
 
     nextItem = addButtons(
-        P - Vec2(0, 100), "buttom/Btn_Next.png", [this](Ref* sender) { goNext(sender); }, [this] { showNext(); });
+        P - Vec2(0, 100), "buttom/Btn_Next.png", [this](RefCounted* sender) { goNext(sender); },
+        [this] { showNext(); });
 
     LanguageData::getInstance()->Rate();
 }
@@ -118,7 +119,7 @@ void BubbleLayerPlayWin::showNext()
     fadeInThen(nextItem, [this] { showMenu(); });
 }
 
-void BubbleLayerPlayWin::goNext(Ref*)
+void BubbleLayerPlayWin::goNext(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     GameData* data = GameData::getInstance();

@@ -22,7 +22,7 @@ public:
     // The fade sequence: Restart, then Next, then Back, 0.35 s each; 0.5 s later the ad.
     void showNext();
     // Click, then the next level (the last level plays again).
-    void goNext(engine::Ref* sender);
+    void goNext(engine::RefCounted* sender);
 
     // Stars earned by `score` against `targetScore`: 3 at or above it, 2 above 55 %, else 1.
     static int starsFor(int score, int targetScore);

@@ -5,7 +5,7 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/ui/Menu.h"
 
 // `dialog` must outlive the listener: it removes it on leaving the screen, and the dispatcher
@@ -19,7 +19,7 @@ engine::EventListenerTouchOneByOne* listenForDialogTouches(Dialog* dialog)
     listener->onTouchMoved = [dialog](engine::Touch* t) { dialog->onTouchMoved(t); };
     listener->onTouchEnded = [dialog](engine::Touch* t) { dialog->onTouchEnded(t); };
     listener->onTouchCancelled = [dialog](engine::Touch* t) { dialog->onTouchCancelled(t); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dialog);
+    engine::FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dialog);
     return listener;
 }
 

@@ -37,13 +37,13 @@ Sprite* ResultPopup::addTitle(const std::string& image)
 }
 
 MenuItemImage* ResultPopup::addButtons(const Vec2& restartAt, const std::string& thirdImage,
-                                       std::function<void(Ref*)> onThird, std::function<void()> afterRestart)
+                                       std::function<void(RefCounted*)> onThird, std::function<void()> afterRestart)
 {
     restartItem = MenuItemImage::create("buttom/Btn_Restart.png", "buttom/Btn_Restart.png",
-                                        [this](Ref* sender) { goRestart(sender); });
+                                        [this](RefCounted* sender) { goRestart(sender); });
     restartItem->setPosition(restartAt);
     backItem = MenuItemImage::create("buttom/Btn_Back.png", "buttom/Btn_Back.png",
-                                     [this](Ref* sender) { goMainMenu(sender); });
+                                     [this](RefCounted* sender) { goMainMenu(sender); });
     backItem->setPosition(-120, -85);
     MenuItemImage* third = MenuItemImage::create(thirdImage, thirdImage, std::move(onThird));
     third->setPosition(120, -85);
@@ -92,13 +92,13 @@ void ResultPopup::onTouchEnded(Touch* touch)
 // The back key leaves for the level select, as the game scene does while this popup shows.
 void ResultPopup::keyBackEvent() { SceneManage::getInstance()->goSelectScene(); }
 
-void ResultPopup::goRestart(Ref*)
+void ResultPopup::goRestart(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     SceneManage::getInstance()->playScene();
 }
 
-void ResultPopup::goMainMenu(Ref*)
+void ResultPopup::goMainMenu(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     SceneManage::getInstance()->goSelectScene();

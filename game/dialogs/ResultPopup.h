@@ -32,9 +32,9 @@ public:
     void showMenu();
     void showAD();
     // Click, then the level again.
-    void goRestart(engine::Ref* sender);
+    void goRestart(engine::RefCounted* sender);
     // Click, then the level select.
-    void goMainMenu(engine::Ref* sender);
+    void goMainMenu(engine::RefCounted* sender);
 
     engine::Menu* getMenu() const { return menu; }
     engine::MenuItemImage* getRestartItem() const { return restartItem; }
@@ -51,7 +51,8 @@ protected:
     // right, all hidden; Restart starts fading in at once and `afterRestart` runs once it shows.
     // Returns the third button.
     engine::MenuItemImage* addButtons(const engine::Vec2& restartAt, const std::string& thirdImage,
-                                      std::function<void(engine::Ref*)> onThird, std::function<void()> afterRestart);
+                                      std::function<void(engine::RefCounted*)> onThird,
+                                      std::function<void()> afterRestart);
     // Fades `item` in over 0.35 s, then runs `next`.
     void fadeInThen(engine::Node* item, std::function<void()> next);
 

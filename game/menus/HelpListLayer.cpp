@@ -4,7 +4,7 @@
 #include "bridge/LanguageData.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
 
@@ -61,7 +61,7 @@ bool HelpListLayer::init()
 {
     if (!BaseLayer::init()) return false;
     // Only the size of this picture is borrowed; it is not shown here.
-    if (Texture2D* done = Director::getInstance()->getTextureCache()->addImage("SelectLevel/Level_Done.png")) {
+    if (Texture2D* done = FrameLoop::getInstance()->getTextureCache()->addImage("SelectLevel/Level_Done.png")) {
         rowBaseWidth = done->getContentSize().width;
         rowBaseHeight = done->getContentSize().height;
     }

@@ -4,7 +4,7 @@
 #include "app/VisibleRect.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -35,7 +35,7 @@ bool HelpMain::init()
     addChild(title, 0);
 
     MenuItemImage* back = MenuItemImage::create("SelectLevel/Btn_Back.png", "SelectLevel/Btn_Back.png",
-                                                [this](Ref* sender) { menuCloseCallback(sender); });
+                                                [this](RefCounted* sender) { menuCloseCallback(sender); });
     back->setPosition(ox + back->getContentSize().width / 2 + 30, oy + 0.25f * h - 70 * winScaleY);
     Menu* buttons = Menu::create({back});
     buttons->setPosition(0, 0);
@@ -51,7 +51,7 @@ void HelpMain::onEnter()
     makeModal();
 }
 
-void HelpMain::menuCloseCallback(Ref*)
+void HelpMain::menuCloseCallback(RefCounted*)
 {
     RefPtr<HelpMain> keep(this); // removal may drop the last reference
     if (Node* parent = getParent()) parent->removeChildByTag(TAG_HELP_LAYER, true);

@@ -16,7 +16,7 @@ public:
     bool init() override;
     void onEnter() override;
 
-    void menuCloseCallback(engine::Ref* sender);
+    void menuCloseCallback(engine::RefCounted* sender);
 
     HelpListLayer* getHelpList() const { return helpList; }
 

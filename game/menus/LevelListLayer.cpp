@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
 #include "services/GameData.h"
@@ -47,7 +47,7 @@ LevelListLayer::~LevelListLayer()
 bool LevelListLayer::init()
 {
     if (!BaseLayer::init()) return false;
-    if (Texture2D* done = Director::getInstance()->getTextureCache()->addImage("SelectLevel/Level_Done.png")) {
+    if (Texture2D* done = FrameLoop::getInstance()->getTextureCache()->addImage("SelectLevel/Level_Done.png")) {
         rowBaseWidth = done->getContentSize().width;
         rowBaseHeight = done->getContentSize().height;
     }
@@ -159,7 +159,7 @@ TableViewCell* LevelListLayer::tableCellAtIndex(TableView*, ssize_t idx)
         cell->addChild(best);
     }
 
-    TextureCache* textures = Director::getInstance()->getTextureCache();
+    TextureCache* textures = FrameLoop::getInstance()->getTextureCache();
     Texture2D* play = textures->addImage("SelectLevel/Level_Play.png");
     Texture2D* dim = textures->addImage("SelectLevel/Star_Dim.png");
     const float pw = play ? play->getContentSize().width : 0;

@@ -6,7 +6,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
@@ -60,7 +60,7 @@ bool LevelMain::init()
     addChild(gold);
 
     MenuItemImage* back = MenuItemImage::create("SelectLevel/Btn_Back.png", "SelectLevel/Btn_Back.png",
-                                                [this](Ref* sender) { menuCloseCallback(sender); });
+                                                [this](RefCounted* sender) { menuCloseCallback(sender); });
     const float b = back->getContentSize().width;
     back->setPosition(ox + b / 2 + 30, oy + 0.25f * h - 70 * winScaleY);
     Menu* buttons = Menu::create({back});
@@ -72,11 +72,11 @@ bool LevelMain::init()
         // The back key leaves without the click the button makes.
         if (keyCode == KeyCode::Back) SceneManage::getInstance()->toStartScene();
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 
-void LevelMain::menuCloseCallback(Ref*)
+void LevelMain::menuCloseCallback(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     SceneManage::getInstance()->toStartScene();

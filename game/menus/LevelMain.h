@@ -11,7 +11,7 @@ public:
     static LevelMain* create();
     bool init() override;
 
-    void menuCloseCallback(engine::Ref* sender);
+    void menuCloseCallback(engine::RefCounted* sender);
 
     LevelListLayer* getLevelList() const { return levelList; }
 

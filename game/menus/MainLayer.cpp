@@ -7,7 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -37,8 +37,8 @@ bool MainLayer::init()
     addChild(logo, 2);
 
     const Vec2 p = VisibleRect::center();
-    auto item = [this](const char* image, void (MainLayer::*action)(Ref*)) {
-        return MenuItemImage::create(image, image, [this, action](Ref* sender) { (this->*action)(sender); });
+    auto item = [this](const char* image, void (MainLayer::*action)(RefCounted*)) {
+        return MenuItemImage::create(image, image, [this, action](RefCounted* sender) { (this->*action)(sender); });
     };
     MenuItemImage* play = item("buttom/Btn_Play.png", &MainLayer::menuStartCallback);
     play->setPosition(p);
@@ -65,7 +65,7 @@ bool MainLayer::init()
         // Also while the help or shop overlay is open: the host decides how to leave.
         if (keyCode == KeyCode::Back) LanguageData::getInstance()->exitGame();
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 
@@ -83,19 +83,19 @@ Sprite* MainLayer::getSoundImage()
     return Sprite::create(soundImagePath(GameSoundManage::getInstance()->isSoundOn()));
 }
 
-void MainLayer::menuStartCallback(Ref*)
+void MainLayer::menuStartCallback(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     SceneManage::getInstance()->gotoSelectScene();
 }
 
-void MainLayer::menuHelpCallback(Ref*)
+void MainLayer::menuHelpCallback(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     if (HelpMain* help = HelpMain::create()) getParent()->addChild(help, 20, TAG_HELP_LAYER);
 }
 
-void MainLayer::menuShopCallback(Ref*)
+void MainLayer::menuShopCallback(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     if (ShopMain* shop = ShopMain::create()) getParent()->addChild(shop, 20, TAG_SHOP_LAYER);
@@ -103,7 +103,7 @@ void MainLayer::menuShopCallback(Ref*)
 
 // The click comes before the change, so turning effects back on is silent and turning them off
 // is not.
-void MainLayer::menuMusicCallback(Ref* sender)
+void MainLayer::menuMusicCallback(RefCounted* sender)
 {
     GameSoundManage* sound = GameSoundManage::getInstance();
     sound->playSound(SOUND_CLICK);
@@ -114,7 +114,7 @@ void MainLayer::menuMusicCallback(Ref* sender)
     }
 }
 
-void MainLayer::menuSoundCallback(Ref* sender)
+void MainLayer::menuSoundCallback(RefCounted* sender)
 {
     GameSoundManage* sound = GameSoundManage::getInstance();
     sound->playSound(SOUND_CLICK);

@@ -13,11 +13,11 @@ public:
     static MainLayer* create();
     bool init() override;
 
-    void menuStartCallback(engine::Ref* sender);
-    void menuHelpCallback(engine::Ref* sender);
-    void menuShopCallback(engine::Ref* sender);
-    void menuMusicCallback(engine::Ref* sender);
-    void menuSoundCallback(engine::Ref* sender);
+    void menuStartCallback(engine::RefCounted* sender);
+    void menuHelpCallback(engine::RefCounted* sender);
+    void menuShopCallback(engine::RefCounted* sender);
+    void menuMusicCallback(engine::RefCounted* sender);
+    void menuSoundCallback(engine::RefCounted* sender);
 
     // A new sprite showing the current music / sound state.
     engine::Sprite* getMusicImage();

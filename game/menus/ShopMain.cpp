@@ -7,7 +7,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
@@ -91,7 +91,7 @@ bool ShopMain::init()
         bool fire;
         int quantity;
         const char* button;
-        void (ShopMain::*action)(Ref*);
+        void (ShopMain::*action)(RefCounted*);
     };
     const Offer offers[4] = {
         {true, 5, "shop/Shop_Item_2.png", &ShopMain::menuFire1Callback},
@@ -101,7 +101,7 @@ bool ShopMain::init()
     };
     std::vector<MenuItem*> items;
     MenuItemImage* back = MenuItemImage::create("SelectLevel/Btn_Back.png", "SelectLevel/Btn_Back.png",
-                                                [this](Ref* sender) { menuCloseCallback(sender); });
+                                                [this](RefCounted* sender) { menuCloseCallback(sender); });
     const float backWidth = back->getContentSize().width;
     back->setPosition(ox + backWidth / 2 + 30, oy + 0.25f * h - 60 * winScaleY);
     items.push_back(back);
@@ -130,7 +130,7 @@ bool ShopMain::init()
 
         auto action = offer.action;
         MenuItemImage* buy = MenuItemImage::create(offer.button, offer.button,
-                                                   [this, action](Ref* sender) { (this->*action)(sender); });
+                                                   [this, action](RefCounted* sender) { (this->*action)(sender); });
         buy->setPosition(bannerAt + Vec2(bs.width / 2 - buy->getContentSize().width / 2 - 27, 5));
         items.push_back(buy);
     }
@@ -139,7 +139,7 @@ bool ShopMain::init()
     const char* freeImage = LanguageData::getInstance()->isAdPlayable() ? "shop/Shop_GetFree.png"
                                                                         : "shop/Shop_GetFreeNo.png";
     MenuItemImage* more = MenuItemImage::create(freeImage, freeImage,
-                                                [this](Ref* sender) { menuMoreGoldCallback(sender); });
+                                                [this](RefCounted* sender) { menuMoreGoldCallback(sender); });
     more->setPosition(ox + w - more->getContentSize().width / 2 - 50, back->getPositionY());
     items.push_back(more);
 
@@ -155,12 +155,12 @@ void ShopMain::onEnter()
     makeModal();
 }
 
-void ShopMain::menuFire1Callback(Ref* sender) { buy(sender, true, 5, 100); }
-void ShopMain::menuFire2Callback(Ref* sender) { buy(sender, true, 10, 200); }
-void ShopMain::menuWave1Callback(Ref* sender) { buy(sender, false, 5, 50); }
-void ShopMain::menuWave2Callback(Ref* sender) { buy(sender, false, 10, 100); }
+void ShopMain::menuFire1Callback(RefCounted* sender) { buy(sender, true, 5, 100); }
+void ShopMain::menuFire2Callback(RefCounted* sender) { buy(sender, true, 10, 200); }
+void ShopMain::menuWave1Callback(RefCounted* sender) { buy(sender, false, 5, 50); }
+void ShopMain::menuWave2Callback(RefCounted* sender) { buy(sender, false, 10, 100); }
 
-void ShopMain::buy(Ref* sender, bool fire, int quantity, int price)
+void ShopMain::buy(RefCounted* sender, bool fire, int quantity, int price)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     GameData* data = GameData::getInstance();
@@ -206,13 +206,13 @@ void ShopMain::flight(const Vec2& from, bool fire)
 
 void ShopMain::updateGold() { goldLabel->setString(starCount(GameData::getInstance()->getGoldNum())); }
 
-void ShopMain::menuMoreGoldCallback(Ref*)
+void ShopMain::menuMoreGoldCallback(RefCounted*)
 {
     LanguageData* host = LanguageData::getInstance();
     if (host->isAdPlayable()) host->watchVideo();
 }
 
-void ShopMain::menuCloseCallback(Ref*)
+void ShopMain::menuCloseCallback(RefCounted*)
 {
     RefPtr<ShopMain> keep(this); // removal may drop the last reference
     if (Node* parent = getParent()) parent->removeChildByTag(TAG_SHOP_LAYER, true);

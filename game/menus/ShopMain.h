@@ -16,12 +16,12 @@ public:
     bool init() override;
     void onEnter() override;
 
-    void menuFire1Callback(engine::Ref* sender);
-    void menuFire2Callback(engine::Ref* sender);
-    void menuWave1Callback(engine::Ref* sender);
-    void menuWave2Callback(engine::Ref* sender);
-    void menuMoreGoldCallback(engine::Ref* sender);
-    void menuCloseCallback(engine::Ref* sender);
+    void menuFire1Callback(engine::RefCounted* sender);
+    void menuFire2Callback(engine::RefCounted* sender);
+    void menuWave1Callback(engine::RefCounted* sender);
+    void menuWave2Callback(engine::RefCounted* sender);
+    void menuMoreGoldCallback(engine::RefCounted* sender);
+    void menuCloseCallback(engine::RefCounted* sender);
 
     // A bought item flies from `from` to its counter at 500 units per second.
     void ShowFire(const engine::Vec2& from);
@@ -45,7 +45,7 @@ private:
     friend T* engine::create(Args&&... args);
     ShopMain() = default;
 
-    void buy(engine::Ref* sender, bool fire, int quantity, int price);
+    void buy(engine::RefCounted* sender, bool fire, int quantity, int price);
     void flight(const engine::Vec2& from, bool fire);
 
     // Children of the shop; not owned.

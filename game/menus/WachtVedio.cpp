@@ -5,7 +5,7 @@
 #include "bridge/LanguageData.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
@@ -27,12 +27,12 @@ bool WachtVedio::init()
     const float pw = panel->getContentSize().width;
 
     MenuItemImage* close = MenuItemImage::create("shop/pay_cancel_down.png", "shop/pay_cancel_down.png",
-                                                 [this](Ref* sender) { menuCloseCallback(sender); });
+                                                 [this](RefCounted* sender) { menuCloseCallback(sender); });
     close->setPosition(at + Vec2(175, 159));
     const char* watchImage = LanguageData::getInstance()->isAdPlayable() ? "shop/Shop_GetFree.png"
                                                                          : "shop/Shop_GetFreeNo.png";
     MenuItemImage* watch = MenuItemImage::create(watchImage, watchImage,
-                                                 [this](Ref* sender) { menuConfirmCallback(sender); });
+                                                 [this](RefCounted* sender) { menuConfirmCallback(sender); });
     watch->setPosition(at + Vec2(0, -80));
     Menu* buttons = Menu::create({close, watch});
     buttons->setPosition(0, 0);
@@ -54,13 +54,13 @@ void WachtVedio::onEnter()
     makeModal();
 }
 
-void WachtVedio::menuConfirmCallback(Ref*)
+void WachtVedio::menuConfirmCallback(RefCounted*)
 {
     LanguageData* host = LanguageData::getInstance();
     if (host->isAdPlayable()) host->watchVideo();
 }
 
-void WachtVedio::menuCloseCallback(Ref*)
+void WachtVedio::menuCloseCallback(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     RefPtr<WachtVedio> keep(this); // removal may drop the last reference

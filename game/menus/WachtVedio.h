@@ -14,8 +14,8 @@ public:
     bool init() override;
     void onEnter() override;
 
-    void menuConfirmCallback(engine::Ref* sender);
-    void menuCloseCallback(engine::Ref* sender);
+    void menuConfirmCallback(engine::RefCounted* sender);
+    void menuCloseCallback(engine::RefCounted* sender);
 
     static constexpr int TAG_VIDEO_DIALOG = 3010;
 

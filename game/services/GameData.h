@@ -3,11 +3,11 @@
 // persisted value is read from and written to the save store on each call.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <string>
 
-class GameData final : public engine::Ref {
+class GameData final : public engine::RefCounted {
 public:
     static void createInstance();
     static GameData* getInstance();

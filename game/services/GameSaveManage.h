@@ -2,12 +2,12 @@
 // engine's key-value store on every call (nothing is cached), each write committed at once.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "services/GameSaveMapping.h"
 
 #include <string>
 
-class GameSaveManage final : public engine::Ref {
+class GameSaveManage final : public engine::RefCounted {
 public:
     static void createInstance();
     static GameSaveManage* getInstance();

@@ -2,10 +2,10 @@
 // the two player settings (music on, sound on), kept in the save store and applied here.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "services/GameSoundMapping.h"
 
-class GameSoundManage final : public engine::Ref {
+class GameSoundManage final : public engine::RefCounted {
 public:
     static void createInstance();
     static GameSoundManage* getInstance();

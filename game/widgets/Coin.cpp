@@ -2,7 +2,7 @@
 #include "widgets/Coin.h"
 
 #include "engine/actions/IntervalActions.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -22,7 +22,7 @@ bool Coin::init()
     if (!sprite) return false;
     addChild(sprite);
 
-    SpriteFrameCache* cache = Director::getInstance()->getSpriteFrameCache();
+    SpriteFrameCache* cache = FrameLoop::getInstance()->getSpriteFrameCache();
     std::vector<SpriteFrame*> frames;
     for (int i = 1; i <= 8; ++i) {
         char name[32];

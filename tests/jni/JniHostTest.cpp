@@ -8,7 +8,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Label.h"
@@ -71,7 +71,7 @@ protected:
         o.designResolution = false;
         o.startGame = false;
         session.emplace(o);
-        director = session->director();
+        frameLoop = session->frameLoop();
         activity = env->FindClass(kActivity);
         natives = env->FindClass(kNatives);
         ASSERT_TRUE(activity && natives);
@@ -116,14 +116,14 @@ protected:
 
     void run(int frames)
     {
-        for (int i = 0; i < frames; ++i) director->mainLoop(kFrame);
+        for (int i = 0; i < frames; ++i) frameLoop->mainLoop(kFrame);
     }
     void tap(const Node* node)
     {
         const Size s = node->getContentSize();
         const Vec2 at = node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
-        director->getEventDispatcher()->dispatchTouch(TouchPhase::Began, 1, at);
-        director->getEventDispatcher()->dispatchTouch(TouchPhase::Ended, 1, at);
+        frameLoop->getEventDispatcher()->dispatchTouch(TouchPhase::Began, 1, at);
+        frameLoop->getEventDispatcher()->dispatchTouch(TouchPhase::Ended, 1, at);
     }
     template <class T>
     static std::vector<T*> findAll(const Node* root)
@@ -142,7 +142,7 @@ protected:
     JNIEnv* env = nullptr;
     jclass activity = nullptr, natives = nullptr;
     std::optional<HeadlessSession> session;
-    Director* director = nullptr;
+    FrameLoop* frameLoop = nullptr;
 };
 
 TEST_F(JniHostTest, ExportsAndHostCallsCrossTheVm)
@@ -161,7 +161,7 @@ TEST_F(JniHostTest, ExportsAndHostCallsCrossTheVm)
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     run(130);
-    Scene* scene = director->getRunningScene();
+    Scene* scene = frameLoop->getRunningScene();
     ASSERT_NE(dynamic_cast<MainLayer*>(scene->getChildren().front()), nullptr);
 
     // The shop asks the activity whether a video is there; the free-coins button has it
@@ -221,11 +221,11 @@ TEST_F(JniHostTest, ExportsAndHostCallsCrossTheVm)
     EXPECT_EQ(shop->getGoldLabel()->getString(), "*-60");
 
     // The back key asks the activity to exit; it ends the game through releaseGame.
-    director->getEventDispatcher()->dispatchKey(KeyCode::Back, true);
-    director->getEventDispatcher()->dispatchKey(KeyCode::Back, false);
+    frameLoop->getEventDispatcher()->dispatchKey(KeyCode::Back, true);
+    frameLoop->getEventDispatcher()->dispatchKey(KeyCode::Back, false);
     EXPECT_EQ(takeCalls(), "exitGame");
     run(1);
-    EXPECT_TRUE(director->isEnded());
+    EXPECT_TRUE(frameLoop->isEnded());
     delete app;
 }
 

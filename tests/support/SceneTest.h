@@ -1,9 +1,9 @@
-// A test fixture with a fresh director running one empty scene, without drawing, stepped by the
+// A test fixture with a fresh FrameLoop running one empty scene, without drawing, stepped by the
 // test one frame of 1/60 s at a time.
 #pragma once
 
-#include "HeadlessDirector.h"
-#include "engine/scene/Director.h"
+#include "HeadlessFrameLoop.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -17,28 +17,28 @@ protected:
 
     void SetUp() override
     {
-        headless.emplace(HeadlessDirector::Options{});
-        director = headless->director();
+        headless.emplace(HeadlessFrameLoop::Options{});
+        frameLoop = headless->frameLoop();
         scene = headless->runEmptyScene();
-        director->mainLoop(kFrame); // the scene takes over
+        frameLoop->mainLoop(kFrame); // the scene takes over
     }
     void TearDown() override { headless.reset(); }
 
     void run(int frames, float dt = kFrame)
     {
-        for (int i = 0; i < frames; ++i) director->mainLoop(dt);
+        for (int i = 0; i < frames; ++i) frameLoop->mainLoop(dt);
     }
     // The number of frames run until `done` holds, or -1 after `limit` frames.
     int framesUntil(const std::function<bool()>& done, int limit = 1000)
     {
         for (int i = 1; i <= limit; ++i) {
-            director->mainLoop(kFrame);
+            frameLoop->mainLoop(kFrame);
             if (done()) return i;
         }
         return -1;
     }
 
-    std::optional<HeadlessDirector> headless;
-    engine::Director* director = nullptr;
+    std::optional<HeadlessFrameLoop> headless;
+    engine::FrameLoop* frameLoop = nullptr;
     engine::Scene* scene = nullptr;
 };

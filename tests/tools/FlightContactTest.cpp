@@ -45,7 +45,7 @@ protected:
     int state() const { return board() ? board()->getPlayState() : 9; }
     void fireAt(engine::Vec2 p)
     {
-        auto* events = director->getEventDispatcher();
+        auto* events = frameLoop->getEventDispatcher();
         events->dispatchTouch(engine::TouchPhase::Began, 3, p);
         events->dispatchTouch(engine::TouchPhase::Ended, 3, p);
     }

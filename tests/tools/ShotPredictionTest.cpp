@@ -4,7 +4,7 @@
 #include "board/BubbleKind.h"
 #include "board/BubbleMap.h"
 #include "board/DoubleColor.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "services/GameData.h"
@@ -88,7 +88,7 @@ TEST_P(ShotPredictionTest, PlannedShotsEndAsTheGamesDo)
         const boardrules::ShotResult predicted = boardrules::playShot(before, launcher, touch,
                                                                       planned(b->getCurrentShot()), {});
 
-        auto* events = director->getEventDispatcher();
+        auto* events = frameLoop->getEventDispatcher();
         events->dispatchTouch(engine::TouchPhase::Began, 7, touch);
         events->dispatchTouch(engine::TouchPhase::Ended, 7, touch);
         frames(5);
@@ -170,7 +170,7 @@ TEST_P(ShotPredictionLevels, TheCorePredictsCellsScoreCoinsAndResult)
                                                                           planned(b->getCurrentShot()), {});
             const int score0 = b->getTotalScore(), gold0 = GameData::getInstance()->getGoldNum();
 
-            auto* events = director->getEventDispatcher();
+            auto* events = frameLoop->getEventDispatcher();
             events->dispatchTouch(engine::TouchPhase::Began, 7, touch);
             events->dispatchTouch(engine::TouchPhase::Ended, 7, touch);
             frames(5);

@@ -13,7 +13,7 @@
 #include "dialogs/BubbleLayerPlayWin.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 #include "menus/MainLayer.h"
@@ -60,7 +60,7 @@ AutoplayBot::AutoplayBot(const Options& o)
 
 BubbleList* AutoplayBot::findBoard()
 {
-    Scene* scene = Director::getInstance()->getRunningScene();
+    Scene* scene = FrameLoop::getInstance()->getRunningScene();
     if (!scene) return nullptr;
     for (Node* child : scene->getChildren())
         if (auto* game = dynamic_cast<MainGame*>(child)) return game->getBoardLayer();
@@ -81,7 +81,7 @@ std::string AutoplayBot::boardState()
 PlainBoard AutoplayBot::observe(const BubbleList* b)
 {
     PlainBoard p;
-    const Size win = Director::getInstance()->getWinSize();
+    const Size win = FrameLoop::getInstance()->getWinSize();
     p.metrics = boardrules::makeMetrics(win.width / 480.0f, win.height / 720.0f, VisibleRect::top().y);
     p.cells.resize(static_cast<size_t>(b->getGridRows()));
     for (int r = 0; r < b->getGridRows(); ++r)
@@ -98,7 +98,7 @@ PlainBoard AutoplayBot::observe(const BubbleList* b)
     p.offsetY = b->getManagedPosition().y;
     p.tipY = b->getTipSprite() ? b->getTipSprite()->getPositionY() : b->getCeilingY();
     p.dangerLineY = b->getDangerLineY();
-    p.visibleHeight = Director::getInstance()->getVisibleSize().height;
+    p.visibleHeight = FrameLoop::getInstance()->getVisibleSize().height;
     p.velocityY = b->getBoardSpeed();
     p.midLineY = b->getMidLineY();
     p.lineExcess = b->getLineExcess();
@@ -118,7 +118,7 @@ bool AutoplayBot::readyToShoot(const BubbleList* b) const
 
 void AutoplayBot::touch(int phase, Vec2 at) const
 {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(static_cast<TouchPhase>(phase), options.touchId, at);
+    FrameLoop::getInstance()->getEventDispatcher()->dispatchTouch(static_cast<TouchPhase>(phase), options.touchId, at);
 }
 
 void AutoplayBot::tap(const Node* item) const
@@ -169,7 +169,7 @@ void AutoplayBot::tick()
 {
     if (options.startLevel > 0 && !levelOpened) {
         // A demo goes straight from the main menu into its level.
-        Scene* scene = Director::getInstance()->getRunningScene();
+        Scene* scene = FrameLoop::getInstance()->getRunningScene();
         bool menu = false;
         if (scene)
             for (Node* child : scene->getChildren()) menu = menu || dynamic_cast<MainLayer*>(child) != nullptr;
@@ -231,7 +231,7 @@ void AutoplayBot::tick()
         std::fprintf(stderr,
                      "bot: frame %lu shot %d kind %d angle %.2f end %d cell %d,%d touched %d,%d burst %d dropped %d "
                      "key %d value %.1f\n",
-                     Director::getInstance()->getTotalFrames(), shotsFired + 1, current.kind,
+                     FrameLoop::getInstance()->getTotalFrames(), shotsFired + 1, current.kind,
                      static_cast<double>(d.choice.angle), static_cast<int>(r.end), r.cell.row, r.cell.col,
                      r.touched.row, r.touched.col, r.burst, r.dropped, r.keyFreed ? 1 : 0, d.choice.value);
     }

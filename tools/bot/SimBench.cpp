@@ -8,7 +8,7 @@
 #include "board/BubbleList.h"
 #include "board/DoubleColor.h"
 #include "board/Shot.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +55,7 @@ void BM_SimFrameWhileTheBotPlays(benchmark::State& state)
         }
         bot->tick();
         state.ResumeTiming();
-        engine::Director::getInstance()->mainLoop(kFrame);
+        engine::FrameLoop::getInstance()->mainLoop(kFrame);
     }
     state.counters["levels"] = static_cast<double>(seed + 1);
     bot.reset();
@@ -72,7 +72,7 @@ void BM_BotPlansOneShot(benchmark::State& state)
         const BubbleList* b = AutoplayBot::findBoard();
         const Shot* s = b->getCurrentShot();
         if (b->getPlayState() == 1 && s && !s->isOnShot() && s->getPosition() == b->getLauncherPosition()) break;
-        engine::Director::getInstance()->mainLoop(kFrame);
+        engine::FrameLoop::getInstance()->mainLoop(kFrame);
     }
     const BubbleList* b = AutoplayBot::findBoard();
     const boardrules::PlainBoard board = AutoplayBot::observe(b);

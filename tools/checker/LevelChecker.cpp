@@ -4,7 +4,7 @@
 #include "board/BubbleKind.h"
 #include "board/BubbleMap.h"
 #include "board/PlainBoard.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/data/TmxMap.h"
 
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/bridge/HostBridge.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
+#include "engine/platform/AssetFiles.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/storage/KeyValueStore.h"
 #include "services/GameData.h"
 
@@ -37,16 +37,16 @@ std::tm clockAt(long seed)
 } // namespace
 
 HeadlessSession::HeadlessSession(const Options& options)
-    : savedAssetRoot(engine::FileUtils::getInstance().getAssetRoot()), savedLogLevel(engine::Log::getMinimumLevel())
+    : savedAssetRoot(engine::AssetFiles::getInstance().getAssetRoot()), savedLogLevel(engine::Log::getMinimumLevel())
 {
     if (options.quietLog) engine::Log::setMinimumLevel(engine::LogLevel::Error);
-    engine::FileUtils::getInstance().setAssetRoot(options.assetRoot.empty() ? std::string(ORBVOLLEY_ASSET_ROOT)
-                                                                            : options.assetRoot);
+    engine::AssetFiles::getInstance().setAssetRoot(options.assetRoot.empty() ? std::string(ORBVOLLEY_ASSET_ROOT)
+                                                                             : options.assetRoot);
     std::string message;
     engine::KeyValueStore::setShared(engine::KeyValueStore::open(":memory:", &message));
     engine::AudioEngine::getInstance().useNullBackend();
-    if (options.director) {
-        HeadlessDirector::Options view;
+    if (options.frameLoop) {
+        HeadlessFrameLoop::Options view;
         view.windowWidth = options.windowWidth;
         view.windowHeight = options.windowHeight;
         if (options.designResolution) {
@@ -90,7 +90,7 @@ HeadlessSession::~HeadlessSession()
     if (installedHost) engine::HostBridge::setBackend(nullptr);
     engine::AudioEngine::deleteInstance();
     engine::KeyValueStore::setShared(nullptr);
-    engine::FileUtils::getInstance().setAssetRoot(savedAssetRoot);
+    engine::AssetFiles::getInstance().setAssetRoot(savedAssetRoot);
     engine::Log::setMinimumLevel(savedLogLevel);
 }
 
@@ -98,7 +98,7 @@ engine::Scene* HeadlessSession::runEmptyScene() { return stage ? stage->runEmpty
 
 void HeadlessSession::runGameScene()
 {
-    if (stage) stage->director()->runWithScene(MainGame::createScene());
+    if (stage) stage->frameLoop()->runWithScene(MainGame::createScene());
 }
 
 void HeadlessSession::run(int frames, float dt)

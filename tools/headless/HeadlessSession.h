@@ -1,12 +1,12 @@
 // One headless run of the real game, for the tests, orbvolley-sim, the bot's runners and the
-// benchmarks: a fresh director on a headless view, the game's assets, the save store in memory,
+// benchmarks: a fresh FrameLoop on a headless view, the game's assets, the save store in memory,
 // silent audio, the game's services, and the board's test hooks (a level file, dealt shots, a
 // fixed clock), plus the 48-bit generator's seed. Everything it sets is put back when it goes, in
 // one order (see the destructor), so runs after it start clean. Not part of the shipped game: it
 // carries the test hooks.
 #pragma once
 
-#include "HeadlessDirector.h"
+#include "HeadlessFrameLoop.h"
 
 #include <functional>
 #include <optional>
@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace engine {
-class Director;
+class FrameLoop;
 class Scene;
 enum class LogLevel;
 } // namespace engine
@@ -33,7 +33,7 @@ public:
     using SaveValue = std::variant<int, bool>;
 
     struct Options {
-        bool director = true;                      // false: no director at all (service tests)
+        bool frameLoop = true;                     // false: no FrameLoop at all (service tests)
         int windowWidth = 480, windowHeight = 720; // pixels of the headless view
         bool designResolution = true;              // the game's 480 x 720 design, fixed width
         bool rendering = false;                    // draw every frame (screenshots draw anyway)
@@ -50,7 +50,7 @@ public:
     };
 
     explicit HeadlessSession(const Options& options);
-    // Puts everything back, in this order: the director with its scenes (they may still call the
+    // Puts everything back, in this order: the FrameLoop with its scenes (they may still call the
     // services on their way out), the board's hooks, the game's services (GameMain::appEnd, also
     // when the caller started them itself), the host backend (only one the session installed),
     // the audio engine, the save store, the asset root and the log level.
@@ -58,10 +58,10 @@ public:
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-    static constexpr float kFrame = HeadlessDirector::kFrame;
+    static constexpr float kFrame = HeadlessFrameLoop::kFrame;
 
-    // Null without a director.
-    engine::Director* director() const { return stage ? stage->director() : nullptr; }
+    // Null without a FrameLoop.
+    engine::FrameLoop* frameLoop() const { return stage ? stage->frameLoop() : nullptr; }
     // A new empty scene, or the game scene of the current level; either takes over with the next frame.
     engine::Scene* runEmptyScene();
     void runGameScene();
@@ -69,7 +69,7 @@ public:
     void run(int frames, float dt = kFrame);
 
 private:
-    std::optional<HeadlessDirector> stage;
+    std::optional<HeadlessFrameLoop> stage;
     bool installedHost = false;
     std::string savedAssetRoot;
     engine::LogLevel savedLogLevel;

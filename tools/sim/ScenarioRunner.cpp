@@ -13,7 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/MenuItem.h"
@@ -266,13 +266,13 @@ HeadlessSession::Options ScenarioRunner::sessionOptions() const
 
 void ScenarioRunner::step()
 {
-    Director::getInstance()->mainLoop(kFrame);
+    FrameLoop::getInstance()->mainLoop(kFrame);
     ++frame;
 }
 
 BubbleList* ScenarioRunner::board() const
 {
-    Scene* scene = Director::getInstance()->getRunningScene();
+    Scene* scene = FrameLoop::getInstance()->getRunningScene();
     if (!scene) return nullptr;
     for (Node* child : scene->getChildren())
         if (auto* game = dynamic_cast<MainGame*>(child)) return game->getBoardLayer();
@@ -315,7 +315,7 @@ void ScenarioRunner::touch(const std::string& phase, float x, float y)
     if (phase == "moved") p = TouchPhase::Moved;
     else if (phase == "ended") p = TouchPhase::Ended;
     else if (phase == "cancelled") p = TouchPhase::Cancelled;
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(p, 1, Vec2(x, y));
+    FrameLoop::getInstance()->getEventDispatcher()->dispatchTouch(p, 1, Vec2(x, y));
 }
 
 void ScenarioRunner::pressButton(const std::string& which)
@@ -476,7 +476,7 @@ void ScenarioRunner::autoplay(const Action& a)
 bool ScenarioRunner::run(std::string* error)
 {
     HeadlessSession session(sessionOptions());
-    if (!session.director()->getView()) return fail(error, "no headless view could be made");
+    if (!session.frameLoop()->getView()) return fail(error, "no headless view could be made");
     session.runGameScene();
     frame = 0;
     step(); // the game scene takes over
@@ -498,8 +498,8 @@ bool ScenarioRunner::run(std::string* error)
             break;
         case Action::Kind::Button: pressButton(a.word); break;
         case Action::Kind::Key:
-            Director::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::Back, true);
-            Director::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::Back, false);
+            FrameLoop::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::Back, true);
+            FrameLoop::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::Back, false);
             break;
         case Action::Kind::Report: {
             Json::Value r = snapshot();
@@ -510,7 +510,7 @@ bool ScenarioRunner::run(std::string* error)
         case Action::Kind::Autoplay: autoplay(a); break;
         case Action::Kind::Screenshot: {
             std::string why;
-            if (!Director::getInstance()->saveScreenshot(resolve(a.word), &why))
+            if (!FrameLoop::getInstance()->saveScreenshot(resolve(a.word), &why))
                 Log::error("sim", "screenshot %s: %s", a.word.c_str(), why.c_str());
             break;
         }

@@ -3,7 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneTest.h"
 
@@ -56,7 +56,7 @@ TEST_F(ActionTimingTest, ZeroLengthPartsRunWhenTheSequenceReachesThem)
     };
     node->runAction(Sequence::create({mark("a"), DelayTime::create(0), mark("b"), DelayTime::create(2 * kDt), mark("c"),
                                       mark("d"), DelayTime::create(0), mark("e")}));
-    for (frame = 1; frame <= 4; ++frame) director->mainLoop(kDt);
+    for (frame = 1; frame <= 4; ++frame) frameLoop->mainLoop(kDt);
     EXPECT_EQ(log, (std::vector<std::string>{"a@1", "b@1", "c@2", "d@2", "e@2"}));
 }
 
@@ -64,10 +64,10 @@ TEST_F(ActionTimingTest, MovesLandExactlyAndTimeCarriesAcrossSequenceParts)
 {
     node->setPosition(0, 0);
     node->runAction(Sequence::create({MoveBy::create(0.1f, {60, 0}), MoveBy::create(0.1f, {0, 30})}));
-    for (int i = 0; i < 9; ++i) director->mainLoop(kDt); // 0.15 s: half way through the second move
+    for (int i = 0; i < 9; ++i) frameLoop->mainLoop(kDt); // 0.15 s: half way through the second move
     EXPECT_FLOAT_EQ(node->getPositionX(), 60);
     EXPECT_NEAR(node->getPositionY(), 15, 1e-3);
-    for (int i = 0; i < 3; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 3; ++i) frameLoop->mainLoop(kDt);
     EXPECT_NEAR(node->getPositionX(), 60, 1e-4);
     EXPECT_NEAR(node->getPositionY(), 30, 1e-4);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -78,7 +78,7 @@ TEST_F(ActionTimingTest, SpawnOfUnequalPartsEndsWithTheLongest)
     bool done = false;
     node->runAction(Sequence::create({Spawn::create({MoveTo::create(0.1f, {10, 0}), ScaleTo::create(0.3f, 2.0f)}),
                                       CallFunc::create([&] { done = true; })}));
-    for (int i = 0; i < 6; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 6; ++i) frameLoop->mainLoop(kDt);
     EXPECT_EQ(node->getPosition(), Vec2(10, 0)); // the short part is done and stays done
     EXPECT_LT(node->getScale(), 2.0f);
     EXPECT_EQ(framesUntil([&] { return done; }), 12);
@@ -96,10 +96,10 @@ TEST_F(ActionTimingTest, RepeatAndRepeatForeverCountRounds)
 
     rounds = 0;
     node->runAction(RepeatForever::create(round()));
-    for (int i = 0; i < 60; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 60; ++i) frameLoop->mainLoop(kDt);
     EXPECT_EQ(rounds, 10); // no drift: one round every 6 frames
     node->stopAllActions();
-    for (int i = 0; i < 12; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 12; ++i) frameLoop->mainLoop(kDt);
     EXPECT_EQ(rounds, 10);
 }
 
@@ -111,11 +111,11 @@ TEST_F(ActionTimingTest, ReversesUndoByActions)
     auto* go = Spawn::create({MoveBy::create(0.2f, {40, -20}), ScaleBy::create(0.2f, 2.0f), RotateBy::create(0.1f, 90),
                               JumpBy::create(0.2f, {10, 0}, 30, 2)});
     node->runAction(Sequence::create({go, go->reverse()}));
-    for (int i = 0; i < 12; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 12; ++i) frameLoop->mainLoop(kDt);
     EXPECT_NEAR(node->getPositionX(), 55, 1e-3);
     EXPECT_NEAR(node->getPositionY(), -15, 1e-3);
     EXPECT_NEAR(node->getScale(), 2, 1e-5);
-    for (int i = 0; i < 12; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 12; ++i) frameLoop->mainLoop(kDt);
     EXPECT_NEAR(node->getPositionX(), 5, 1e-3);
     EXPECT_NEAR(node->getPositionY(), 5, 1e-3);
     EXPECT_NEAR(node->getScale(), 1, 1e-5);
@@ -125,9 +125,9 @@ TEST_F(ActionTimingTest, ReversesUndoByActions)
     // A sequence reverses in the opposite order.
     node->setOpacity(255);
     node->runAction(Sequence::create({FadeOut::create(0.1f), DelayTime::create(0.1f)})->reverse());
-    for (int i = 0; i < 6; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 6; ++i) frameLoop->mainLoop(kDt);
     EXPECT_EQ(node->getOpacity(), 255); // the delay came first
-    for (int i = 0; i < 6; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 6; ++i) frameLoop->mainLoop(kDt);
     EXPECT_EQ(node->getOpacity(), 255); // fade-in from 255 stays at 255
 }
 
@@ -140,12 +140,12 @@ TEST_F(ActionTimingTest, PauseAllRunningActionsReturnsThePausedNodesAndResumes)
     node->runAction(MoveBy::create(1, {60, 0}));
     other->runAction(FadeTo::create(1, 0));
     other->pause();
-    std::vector<Node*> paused = director->getActionManager()->pauseAllRunningActions();
+    std::vector<Node*> paused = frameLoop->getActionManager()->pauseAllRunningActions();
     EXPECT_EQ(paused, std::vector<Node*>{node}); // `other` was paused already, `idle` has none
-    for (int i = 0; i < 30; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 30; ++i) frameLoop->mainLoop(kDt);
     EXPECT_EQ(node->getPosition(), Vec2(0, 0));
-    director->getActionManager()->resumeTargets(paused);
-    for (int i = 0; i < 30; ++i) director->mainLoop(kDt);
+    frameLoop->getActionManager()->resumeTargets(paused);
+    for (int i = 0; i < 30; ++i) frameLoop->mainLoop(kDt);
     EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
     EXPECT_EQ(other->getOpacity(), 255);
 }
@@ -155,10 +155,10 @@ TEST_F(ActionTimingTest, ActionsOfANodeOutsideTheSceneWaitUntilItEnters)
     Node* loose = Node::create();
     loose->retain();
     loose->runAction(MoveBy::create(0.1f, {10, 0}));
-    for (int i = 0; i < 10; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 10; ++i) frameLoop->mainLoop(kDt);
     EXPECT_EQ(loose->getPosition(), Vec2(0, 0));
     scene->addChild(loose);
-    for (int i = 0; i < 6; ++i) director->mainLoop(kDt);
+    for (int i = 0; i < 6; ++i) frameLoop->mainLoop(kDt);
     EXPECT_EQ(loose->getPosition(), Vec2(10, 0));
     loose->release();
 }
@@ -170,9 +170,9 @@ TEST_F(ActionTimingTest, RemoveSelfInsideASequenceStopsIt)
     scene->addChild(doomed.get());
     doomed->runAction(
         Sequence::create({DelayTime::create(kDt), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
-    director->mainLoop(kDt);
+    frameLoop->mainLoop(kDt);
     EXPECT_EQ(doomed->getParent(), nullptr); // gone (kept alive only until the frame ended)
-    director->mainLoop(kDt);
+    frameLoop->mainLoop(kDt);
     EXPECT_FALSE(after);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ActionTimingTest, RemovingAllActionsSurvivesNodesFreedByTheirCallbacks)
             Sequence::create({DelayTime::create(5), CallFunc::create([held] { held->setVisible(false); })}));
     }
     run(2);
-    director->getActionManager()->removeAllActions();
+    frameLoop->getActionManager()->removeAllActions();
     run(2);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }

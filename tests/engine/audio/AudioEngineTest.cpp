@@ -5,7 +5,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@
 #include <optional>
 #include <thread>
 
+using engine::AssetFiles;
 using engine::AudioBackend;
 using engine::AudioEngine;
 using engine::EffectParams;
-using engine::FileUtils;
 using engine::Log;
 using engine::LogLevel;
 using ::testing::_;
@@ -36,8 +36,8 @@ class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedRoot = FileUtils::getInstance().getAssetRoot();
-        FileUtils::getInstance().setAssetRoot(kAudioData);
+        savedRoot = AssetFiles::getInstance().getAssetRoot();
+        AssetFiles::getInstance().setAssetRoot(kAudioData);
         Log::setSink([this](LogLevel, const std::string& tag, const std::string& message) {
             if (tag == "audio") audioLines.push_back(message);
         });
@@ -46,7 +46,7 @@ protected:
     {
         AudioEngine::deleteInstance();
         Log::setSink({});
-        FileUtils::getInstance().setAssetRoot(savedRoot);
+        AssetFiles::getInstance().setAssetRoot(savedRoot);
     }
 
     // The service on the silent device, as the game's tests use it.
@@ -186,8 +186,8 @@ TEST_F(AudioEngineTest, HandsTheDeviceFullPathsAndClampedParameters)
     auto& audio = silent();
     auto mock = std::make_unique<::testing::NiceMock<MockAudioBackend>>();
     auto& device = *mock;
-    const std::string blip = FileUtils::getInstance().fullPathForFilename("blip.wav");
-    const std::string hum = FileUtils::getInstance().fullPathForFilename("hum.wav");
+    const std::string blip = AssetFiles::getInstance().fullPathForFilename("blip.wav");
+    const std::string hum = AssetFiles::getInstance().fullPathForFilename("hum.wav");
     ASSERT_FALSE(blip.empty());
 
     // A fresh device is told the volumes at once.

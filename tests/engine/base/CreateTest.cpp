@@ -3,7 +3,7 @@
 // initialiser runs in place of init. The probe hides its constructor as the game's classes do.
 #include "engine/base/Create.h"
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 int alive = 0;
 
-class Probe final : public engine::Ref {
+class Probe final : public engine::RefCounted {
 public:
     ~Probe() override { --alive; }
     bool init(bool ok, int v)

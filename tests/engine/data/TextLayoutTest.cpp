@@ -5,21 +5,21 @@
 #include "engine/data/TextLayout.h"
 
 #include "engine/base/Log.h"
-#include "engine/data/BMFontConfiguration.h"
+#include "engine/data/BitmapFont.h"
 
 #include <gtest/gtest.h>
 
-using engine::BMFontConfiguration;
+using engine::BitmapFont;
 using engine::TextAlignment;
 using engine::TextLayout;
 using engine::TextLayoutResult;
 
 namespace {
 
-std::shared_ptr<const BMFontConfiguration> testFont()
+std::shared_ptr<const BitmapFont> testFont()
 {
     std::string error;
-    auto font = BMFontConfiguration::get(std::string(ORBVOLLEY_TEST_DATA) + "/fnt/test.fnt", &error);
+    auto font = BitmapFont::get(std::string(ORBVOLLEY_TEST_DATA) + "/fnt/test.fnt", &error);
     EXPECT_TRUE(font) << error;
     return font;
 }

@@ -3,7 +3,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneTest.h"
 
@@ -29,10 +29,10 @@ protected:
         l->onTouchMoved = [this, name](Touch*) { log.push_back("moved:" + name); };
         l->onTouchEnded = [this, name](Touch*) { log.push_back("ended:" + name); };
         l->onTouchCancelled = [this, name](Touch*) { log.push_back("cancelled:" + name); };
-        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        frameLoop->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
         return l;
     }
-    void touch(TouchPhase phase, int id = 0) { director->getEventDispatcher()->dispatchTouch(phase, id, {10, 10}); }
+    void touch(TouchPhase phase, int id = 0) { frameLoop->getEventDispatcher()->dispatchTouch(phase, id, {10, 10}); }
 
     std::vector<std::string> log;
 };
@@ -84,14 +84,14 @@ TEST_F(TouchDispatchTest, ListenerRemovedDuringDispatchIsSkipped)
     auto* killer = EventListenerTouchOneByOne::create();
     killer->onTouchBegan = [&](Touch*) {
         log.push_back("began:killer");
-        director->getEventDispatcher()->removeEventListener(victim);
+        frameLoop->getEventDispatcher()->removeEventListener(victim);
         return false;
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(killer, top);
+    frameLoop->getEventDispatcher()->addEventListenerWithSceneGraphPriority(killer, top);
     touch(TouchPhase::Began);
     touch(TouchPhase::Ended);
     EXPECT_EQ(log, (std::vector<std::string>{"began:killer"}));
-    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(), 1u);
+    EXPECT_EQ(frameLoop->getEventDispatcher()->getListenerCount(), 1u);
 }
 
 TEST_F(TouchDispatchTest, NodesOutsideTheRunningSceneHearNothingAndRemovedNodesLoseTheirListeners)
@@ -103,12 +103,12 @@ TEST_F(TouchDispatchTest, NodesOutsideTheRunningSceneHearNothingAndRemovedNodesL
     scene->addChild(gone);
     listen(gone, "gone", true, true);
     scene->removeChild(gone);
-    director->mainLoop(1.0f / 60); // the removed node is freed with the frame's pool
+    frameLoop->mainLoop(1.0f / 60); // the removed node is freed with the frame's pool
     touch(TouchPhase::Began);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(), 1u);
+    EXPECT_EQ(frameLoop->getEventDispatcher()->getListenerCount(), 1u);
     loose->release();
-    EXPECT_EQ(director->getEventDispatcher()->getListenerCount(), 0u);
+    EXPECT_EQ(frameLoop->getEventDispatcher()->getListenerCount(), 0u);
 }
 
 TEST_F(TouchDispatchTest, CancelReachesClaimersAndTouchesAreTrackedById)
@@ -119,7 +119,7 @@ TEST_F(TouchDispatchTest, CancelReachesClaimersAndTouchesAreTrackedById)
     touch(TouchPhase::Began, 1);
     touch(TouchPhase::Began, 2);
     touch(TouchPhase::Ended, 1);
-    director->getEventDispatcher()->cancelAllTouches();
+    frameLoop->getEventDispatcher()->cancelAllTouches();
     EXPECT_EQ(log, (std::vector<std::string>{"began:n", "began:n", "ended:n", "cancelled:n"}));
 }
 

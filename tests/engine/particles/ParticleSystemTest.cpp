@@ -1,4 +1,4 @@
-// Particle effects running in a headless director: how many particles are made per frame, when
+// Particle effects running in a headless FrameLoop: how many particles are made per frame, when
 // they die, when a timed effect ends and clears itself away, how gravity and radius emitters move
 // them, which space they live in, repeatable randomness, and a rendered frame checked pixel by
 // pixel.
@@ -8,7 +8,7 @@
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "support/SceneTest.h"
@@ -342,8 +342,8 @@ struct Picture {
 
 TEST_F(ParticleSystemTest, DrawsEachEffectInOneBatchThroughItsParentsTransform)
 {
-    director->setView(View::createHeadless(480, 720));
-    director->setRenderingEnabled(true);
+    frameLoop->setView(View::createHeadless(480, 720));
+    frameLoop->setRenderingEnabled(true);
 
     // A turned and scaled parent: a quarter turn clockwise and twice the size.
     Node* board = Node::create();
@@ -358,7 +358,7 @@ TEST_F(ParticleSystemTest, DrawsEachEffectInOneBatchThroughItsParentsTransform)
     ASSERT_NE(glow, nullptr);
     // Normal blending, with the image given as a frame covering a whole texture, as the game does.
     ParticleSystem* plain = ParticleSystem::create(dataDir + "gravity.plist");
-    Texture2D* spark = director->getTextureCache()->addImage(dataDir + "spark.png");
+    Texture2D* spark = frameLoop->getTextureCache()->addImage(dataDir + "spark.png");
     ASSERT_NE(spark, nullptr);
     plain->setDisplayFrame(SpriteFrame::create(spark, Rect(0, 0, 16, 16)));
     plain->setBlendMode(BlendMode::Normal);
@@ -382,10 +382,10 @@ TEST_F(ParticleSystemTest, DrawsEachEffectInOneBatchThroughItsParentsTransform)
     std::filesystem::create_directories(outDir);
     const std::string path = outDir + "/particles.png";
     std::string error;
-    ASSERT_TRUE(director->saveScreenshot(path, &error)) << error;
-    EXPECT_EQ(director->getRenderer()->getDrawCalls(), 2u);
+    ASSERT_TRUE(frameLoop->saveScreenshot(path, &error)) << error;
+    EXPECT_EQ(frameLoop->getRenderer()->getDrawCalls(), 2u);
 
-    Picture shot(*director->getRenderer());
+    Picture shot(*frameLoop->getRenderer());
     // Overlapping additive sparks add up towards white; normal ones keep their colour.
     const Color4B glowCentre = shot.at(240, 280);
     EXPECT_EQ(glowCentre.r, 255);

@@ -2,11 +2,11 @@
 // anchors, opacity, tint, clipping or z-order are wrong.
 #include "engine/demo/DemoScene.h"
 
-#include "HeadlessDirector.h"
-#include "engine/platform/FileUtils.h"
+#include "HeadlessFrameLoop.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +22,23 @@ class DemoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
-        headless.emplace(HeadlessDirector::Options{480, 720, 480, 720, false});
-        director = headless->director();
-        ASSERT_NE(director->getView(), nullptr);
-        director->runWithScene(DemoScene::createScene());
-        for (int i = 0; i < 45; ++i) director->mainLoop(1.0f / 60); // particles in mid-flight
+        AssetFiles::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
+        headless.emplace(HeadlessFrameLoop::Options{480, 720, 480, 720, false});
+        frameLoop = headless->frameLoop();
+        ASSERT_NE(frameLoop->getView(), nullptr);
+        frameLoop->runWithScene(DemoScene::createScene());
+        for (int i = 0; i < 45; ++i) frameLoop->mainLoop(1.0f / 60); // particles in mid-flight
         const std::string dir = ORBVOLLEY_TEST_OUTPUT;
         std::filesystem::create_directories(dir);
         std::string error;
-        ASSERT_TRUE(director->saveScreenshot(dir + "/demo.png", &error)) << error;
+        ASSERT_TRUE(frameLoop->saveScreenshot(dir + "/demo.png", &error)) << error;
     }
     void TearDown() override { headless.reset(); }
 
     Color4B at(const Vec2& p) const
     {
         Color4B c;
-        EXPECT_TRUE(director->getRenderer()->readPixel(static_cast<int>(p.x), 719 - static_cast<int>(p.y), c));
+        EXPECT_TRUE(frameLoop->getRenderer()->readPixel(static_cast<int>(p.x), 719 - static_cast<int>(p.y), c));
         return c;
     }
     static bool near(const Color4B& c, int r, int g, int b, int tolerance = 12)
@@ -46,8 +46,8 @@ protected:
         return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
     }
 
-    std::optional<HeadlessDirector> headless;
-    Director* director = nullptr;
+    std::optional<HeadlessFrameLoop> headless;
+    FrameLoop* frameLoop = nullptr;
 };
 
 TEST_F(DemoSceneTest, PixelsShowTransformsOpacityTintClippingAndOrder)

@@ -2,7 +2,7 @@
 // and window pixels map to design points with y up.
 #include "engine/platform/View.h"
 
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +22,19 @@ TEST(ViewTest, FixedWidthVisibleRectangles)
         {720, 1280, 853.3333f},
     };
     for (const auto& c : cases) {
-        Director::destroyInstance();
-        Director* director = Director::getInstance();
+        FrameLoop::destroyInstance();
+        FrameLoop* frameLoop = FrameLoop::getInstance();
         View* view = View::createHeadless(c.w, c.h);
         ASSERT_NE(view, nullptr);
         view->setDesignResolutionSize(480, 720, ResolutionPolicy::FixedWidth);
-        director->setView(view);
-        const Rect r = director->getVisibleRect();
+        frameLoop->setView(view);
+        const Rect r = frameLoop->getVisibleRect();
         EXPECT_FLOAT_EQ(r.origin.x, 0) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(r.origin.y, 0);
         EXPECT_FLOAT_EQ(r.size.width, 480);
         EXPECT_NEAR(r.size.height, c.visibleHeight, 1e-3);
-        EXPECT_EQ(director->getDesignResolutionSize(), Size(480, 720));
-        EXPECT_EQ(director->getWinSize(), r.size);
+        EXPECT_EQ(frameLoop->getDesignResolutionSize(), Size(480, 720));
+        EXPECT_EQ(frameLoop->getWinSize(), r.size);
         // The bottom-left pixel is the design origin; the top-right pixel the visible top right.
         const Vec2 bl = view->pixelToDesign({0, static_cast<float>(c.h)});
         const Vec2 tr = view->pixelToDesign({static_cast<float>(c.w), 0});
@@ -43,7 +43,7 @@ TEST(ViewTest, FixedWidthVisibleRectangles)
         EXPECT_NEAR(tr.x, 480, 1e-3);
         EXPECT_NEAR(tr.y, c.visibleHeight, 1e-3);
     }
-    Director::destroyInstance();
+    FrameLoop::destroyInstance();
 }
 
 } // namespace

@@ -20,7 +20,7 @@ class SpriteFrameCacheTest : public SceneTest {};
 
 TEST_F(SpriteFrameCacheTest, LoadsFramesEvenBeforeAViewExists)
 {
-    SpriteFrameCache* cache = director->getSpriteFrameCache(); // made before any view
+    SpriteFrameCache* cache = frameLoop->getSpriteFrameCache(); // made before any view
     ASSERT_TRUE(cache->addSpriteFramesWithFile(kSheets + "sheet.plist"));
     SpriteFrame* tall = cache->getSpriteFrameByName("tall.png");
     SpriteFrame* green = cache->getSpriteFrameByName("green.png");
@@ -37,8 +37,8 @@ TEST_F(SpriteFrameCacheTest, LoadsFramesEvenBeforeAViewExists)
 
 TEST_F(SpriteFrameCacheTest, RotatedFramesDrawUprightAndTrimmedOnesSitAtTheirOffset)
 {
-    director->setView(View::createHeadless(480, 720));
-    SpriteFrameCache* cache = director->getSpriteFrameCache();
+    frameLoop->setView(View::createHeadless(480, 720));
+    SpriteFrameCache* cache = frameLoop->getSpriteFrameCache();
     ASSERT_TRUE(cache->addSpriteFramesWithFile(kSheets + "sheet.plist"));
     Sprite* tall = Sprite::createWithSpriteFrameName("tall.png");
     tall->setScale(4); // 32 x 64 on screen, centred at (100, 100)
@@ -48,10 +48,10 @@ TEST_F(SpriteFrameCacheTest, RotatedFramesDrawUprightAndTrimmedOnesSitAtTheirOff
     green->setScale(4); // original 40 x 40 centred at (300, 100); the picture 32 x 32, moved (4, -4)
     green->setPosition(300, 100);
     scene->addChild(green);
-    ASSERT_TRUE(director->saveScreenshot(std::string(ORBVOLLEY_TEST_OUTPUT) + "/sheet.png"));
+    ASSERT_TRUE(frameLoop->saveScreenshot(std::string(ORBVOLLEY_TEST_OUTPUT) + "/sheet.png"));
     auto at = [&](int x, int y) {
         Color4B c;
-        EXPECT_TRUE(director->getRenderer()->readPixel(x, 719 - y, c));
+        EXPECT_TRUE(frameLoop->getRenderer()->readPixel(x, 719 - y, c));
         return c;
     };
     EXPECT_EQ(at(100, 125).r, 255); // upright: tall, not wide

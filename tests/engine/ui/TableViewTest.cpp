@@ -7,7 +7,7 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneTest.h"
@@ -44,8 +44,8 @@ public:
         TableViewCell* cell = reuse ? table->dequeueCell() : nullptr;
         if (!cell) cell = TableViewCell::create();
         if (!colours.empty())
-            cell->addChild(LayerColor::create(colours[static_cast<size_t>(idx) % colours.size()], width,
-                                              heights[static_cast<size_t>(idx)]));
+            cell->addChild(FilledLayer::create(colours[static_cast<size_t>(idx) % colours.size()], width,
+                                               heights[static_cast<size_t>(idx)]));
         return cell;
     }
     void tableCellTouched(TableView*, TableViewCell* cell) override { note("touched", cell); }
@@ -82,10 +82,10 @@ protected:
     }
     TableView* makeLevelList() { return makeTable(std::vector<float>(82, kRow), kLevelViewHeight); }
 
-    void touch(TouchPhase phase, Vec2 p) { director->getEventDispatcher()->dispatchTouch(phase, 0, p); }
+    void touch(TouchPhase phase, Vec2 p) { frameLoop->getEventDispatcher()->dispatchTouch(phase, 0, p); }
     void frames(int n)
     {
-        for (int i = 0; i < n; ++i) director->mainLoop(kDt);
+        for (int i = 0; i < n; ++i) frameLoop->mainLoop(kDt);
     }
     // The built cells, by index.
     static std::vector<ssize_t> builtCells(TableView* table)
@@ -343,7 +343,7 @@ TEST_F(TableViewTest, OnlyTouchesThatBeginInsideAVisibleViewAreTaken)
         behind.push_back(t->getLocation());
         return true;
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(catcher, back);
+    frameLoop->getEventDispatcher()->addEventListenerWithSceneGraphPriority(catcher, back);
 
     Node* holder = Node::create();
     scene->addChild(holder);
@@ -431,8 +431,8 @@ TEST_F(TableViewTest, OnlyCellsInViewAreBuiltAndLetGoCellsCanBeReused)
 
 TEST_F(TableViewTest, DrawsNothingOutsideItsView)
 {
-    director->setView(View::createHeadless(480, 720));
-    director->setRenderingEnabled(true);
+    frameLoop->setView(View::createHeadless(480, 720));
+    frameLoop->setRenderingEnabled(true);
 
     // A level-list-like table with cells wider than its view, scrolled to the middle.
     rows.width = 250;
@@ -452,19 +452,19 @@ TEST_F(TableViewTest, DrawsNothingOutsideItsView)
     scene->addChild(holder);
     ScrollView* inner = ScrollView::create({200, 200});
     inner->setContentSize({400, 400});
-    inner->getContainer()->addChild(LayerColor::create({40, 40, 230, 255}, 400, 400));
+    inner->getContainer()->addChild(FilledLayer::create({40, 40, 230, 255}, 400, 400));
     inner->setContentOffset({-100, -100});
     holder->addChild(inner);
 
     const std::string dir = ORBVOLLEY_TEST_OUTPUT;
     std::filesystem::create_directories(dir);
     std::string error;
-    ASSERT_TRUE(director->saveScreenshot(dir + "/table.png", &error)) << error;
+    ASSERT_TRUE(frameLoop->saveScreenshot(dir + "/table.png", &error)) << error;
 
     // The colour at a design point (y up).
     auto at = [&](int x, int y) {
         Color4B c;
-        EXPECT_TRUE(director->getRenderer()->readPixel(x, 719 - y, c));
+        EXPECT_TRUE(frameLoop->getRenderer()->readPixel(x, 719 - y, c));
         return c;
     };
     auto lit = [&](int x, int y) {

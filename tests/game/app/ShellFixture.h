@@ -1,4 +1,4 @@
-// A test fixture for the screens around the board: a fresh director with a headless view of a
+// A test fixture for the screens around the board: a fresh FrameLoop with a headless view of a
 // chosen size, the real assets, the game's singletons on an in-memory save store with silent
 // audio, the desktop host activity (its call log shows what the game asked), and helpers to run
 // frames, tap, press the back key and find nodes.
@@ -12,9 +12,9 @@
 #include "engine/bridge/desktop/DesktopHostBackend.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/platform/View.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "services/GameSoundMapping.h"
@@ -41,8 +41,8 @@ protected:
         o.host = [this] { host = DesktopHost::install(); };
         o.startGame = startServices;
         session.emplace(o);
-        director = session->director();
-        ASSERT_NE(director->getView(), nullptr);
+        frameLoop = session->frameLoop();
+        ASSERT_NE(frameLoop->getView(), nullptr);
     }
 
     void TearDown() override { session.reset(); }
@@ -52,7 +52,7 @@ protected:
         engine::View* view = engine::View::createHeadless(width, height);
         ASSERT_NE(view, nullptr);
         view->setDesignResolutionSize(480, 720, engine::ResolutionPolicy::FixedWidth);
-        director->setView(view);
+        frameLoop->setView(view);
     }
 
     // A new scene with `layer` in it, running from the next frame on.
@@ -60,28 +60,28 @@ protected:
     {
         engine::Scene* scene = engine::Scene::create();
         if (layer) scene->addChild(layer);
-        director->runWithScene(scene);
-        director->mainLoop(kFrame);
+        frameLoop->runWithScene(scene);
+        frameLoop->mainLoop(kFrame);
         return scene;
     }
 
     void run(int frames)
     {
-        for (int i = 0; i < frames; ++i) director->mainLoop(kFrame);
+        for (int i = 0; i < frames; ++i) frameLoop->mainLoop(kFrame);
     }
     void runSeconds(float seconds) { run(static_cast<int>(seconds * 60 + 0.5f)); }
 
     // A tap (down and up at one point, in design units) through the real touch dispatch.
     void tap(const engine::Vec2& at, int id = 1)
     {
-        engine::EventDispatcher* events = director->getEventDispatcher();
+        engine::EventDispatcher* events = frameLoop->getEventDispatcher();
         events->dispatchTouch(engine::TouchPhase::Began, id, at);
         events->dispatchTouch(engine::TouchPhase::Ended, id, at);
     }
     void backKey()
     {
-        director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, true);
-        director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
+        frameLoop->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, true);
+        frameLoop->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
     }
     // Where a node's centre is drawn, in design units.
     static engine::Vec2 worldCentre(const engine::Node* node)
@@ -115,6 +115,6 @@ protected:
     int windowWidth, windowHeight;
     bool startServices = true; // run GameMain::appStart in SetUp
     std::optional<HeadlessSession> session;
-    engine::Director* director = nullptr;
+    engine::FrameLoop* frameLoop = nullptr;
     engine::DesktopHostBackend* host = nullptr; // owned by the bridge
 };

@@ -27,7 +27,7 @@ protected:
     template <class T>
     T* screen() const
     {
-        Scene* scene = director->getRunningScene();
+        Scene* scene = frameLoop->getRunningScene();
         if (!scene || scene->getChildren().empty()) return nullptr;
         return dynamic_cast<T*>(scene->getChildren().front());
     }
@@ -41,19 +41,19 @@ protected:
 TEST_F(StartupTest, LaunchSetsTheScreenAndRunsTheLoadingScreen)
 {
     GameApplication app;
-    View* view = director->getView();
+    View* view = frameLoop->getView();
     ASSERT_TRUE(app.applicationDidFinishLaunching());
-    EXPECT_EQ(director->getView(), view) << "a view already installed is reused";
+    EXPECT_EQ(frameLoop->getView(), view) << "a view already installed is reused";
     EXPECT_EQ(view->getDesignResolutionSize(), Size(480, 720));
     EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::FixedWidth);
-    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.0f);
-    EXPECT_FALSE(director->isDisplayStats());
-    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    EXPECT_FLOAT_EQ(frameLoop->getContentScaleFactor(), 1.0f);
+    EXPECT_FALSE(frameLoop->isDisplayStats());
+    EXPECT_DOUBLE_EQ(frameLoop->getAnimationInterval(), 1.0 / 60);
     run(1);
     EXPECT_NE(screen<LoadingScene>(), nullptr);
     // A second launch notice keeps the same view.
     ASSERT_TRUE(app.applicationDidFinishLaunching());
-    EXPECT_EQ(director->getView(), view);
+    EXPECT_EQ(frameLoop->getView(), view);
 }
 
 TEST_F(StartupTest, LoadingScreenPreloadsThenMovesOnWithMusic)
@@ -71,7 +71,7 @@ TEST_F(StartupTest, LoadingScreenPreloadsThenMovesOnWithMusic)
     run(120 - 3); // one frame short of 2 s
     EXPECT_NE(screen<LoadingScene>(), nullptr);
     run(1); // 2.0 s: the menu is asked for, without a fade
-    EXPECT_FALSE(director->isInTransition());
+    EXPECT_FALSE(frameLoop->isInTransition());
     EXPECT_TRUE(AudioEngine::getInstance().isBackgroundMusicPlaying());
     EXPECT_EQ(AudioEngine::getInstance().getBackgroundMusicPath(), GameSoundMapping::getSoundPath(SOUND_BG));
     EXPECT_FLOAT_EQ(AudioEngine::getInstance().getBackgroundMusicVolume(), 0.5f);
@@ -94,14 +94,14 @@ TEST_F(StartupTest, BackgroundStopsOnlyTheFrameLoop)
     GameApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     run(30);
-    const unsigned long frames = director->getTotalFrames();
+    const unsigned long frames = frameLoop->getTotalFrames();
     app.applicationDidEnterBackground();
-    EXPECT_FALSE(director->isAnimating());
+    EXPECT_FALSE(frameLoop->isAnimating());
     run(600); // ten seconds "minimised"
-    EXPECT_EQ(director->getTotalFrames(), frames) << "a stopped loop runs no frames";
+    EXPECT_EQ(frameLoop->getTotalFrames(), frames) << "a stopped loop runs no frames";
     EXPECT_FALSE(singletonsExist() && screen<MainLayer>()) << "the loading screen's clock stood still";
     app.applicationWillEnterForeground();
-    EXPECT_TRUE(director->isAnimating());
+    EXPECT_TRUE(frameLoop->isAnimating());
     run(90); // the rest of the two seconds, counted from where it stopped
     run(1);
     EXPECT_NE(screen<MainLayer>(), nullptr);
@@ -125,12 +125,12 @@ TEST_F(StartupTest, SwitchesBuildFreshScenes)
     };
     for (const Case& c : cases) {
         show(nullptr);
-        Scene* before = director->getRunningScene();
+        Scene* before = frameLoop->getRunningScene();
         (SceneManage::getInstance()->*c.go)();
         run(1);
-        EXPECT_EQ(director->isInTransition(), c.fades) << c.name;
+        EXPECT_EQ(frameLoop->isInTransition(), c.fades) << c.name;
         runSeconds(SceneManage::FADE_SECONDS + 0.1f);
-        Scene* after = director->getRunningScene();
+        Scene* after = frameLoop->getRunningScene();
         ASSERT_NE(after, before) << c.name;
         ASSERT_EQ(after->getChildrenCount(), 1u) << c.name;
         Node* layer = after->getChildren().front();
@@ -143,7 +143,7 @@ TEST_F(StartupTest, SwitchesBuildFreshScenes)
     GameData::getInstance()->setCurrLevel(7);
     SceneManage::getInstance()->playScene();
     run(1);
-    EXPECT_TRUE(director->isInTransition());
+    EXPECT_TRUE(frameLoop->isInTransition());
     runSeconds(SceneManage::FADE_SECONDS + 0.1f);
     EXPECT_NE(screen<MainGame>(), nullptr);
 }

@@ -12,9 +12,9 @@
 #include "board/Shot.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/platform/View.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "services/GameData.h"
@@ -60,14 +60,14 @@ protected:
         o.seed = seed;
         o.quietLog = quietLog;
         session.emplace(o);
-        director = session->director();
+        frameLoop = session->frameLoop();
         session->runGameScene();
         frames(1);
     }
 
     void frames(int n)
     {
-        for (int i = 0; i < n; ++i) director->mainLoop(kDt);
+        for (int i = 0; i < n; ++i) frameLoop->mainLoop(kDt);
     }
     // Runs frames until `done`; returns how many, or -1 after `limit`.
     int until(const std::function<bool()>& done, int limit = 1200)
@@ -81,7 +81,7 @@ protected:
 
     MainGame* game() const
     {
-        for (engine::Node* n : director->getRunningScene()->getChildren())
+        for (engine::Node* n : frameLoop->getRunningScene()->getChildren())
             if (auto* g = dynamic_cast<MainGame*>(n)) return g;
         return nullptr;
     }
@@ -89,7 +89,7 @@ protected:
 
     void touch(engine::TouchPhase phase, float x, float y, int id = 1)
     {
-        director->getEventDispatcher()->dispatchTouch(phase, id, engine::Vec2(x, y));
+        frameLoop->getEventDispatcher()->dispatchTouch(phase, id, engine::Vec2(x, y));
     }
     // Waits for the board to play with a shot on the launcher, then fires at (x, y).
     void shootAt(float x, float y)
@@ -136,5 +136,5 @@ protected:
 
     bool quietLog = false; // only errors reach stderr
     std::optional<HeadlessSession> session;
-    engine::Director* director = nullptr;
+    engine::FrameLoop* frameLoop = nullptr;
 };

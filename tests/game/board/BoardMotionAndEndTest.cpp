@@ -197,10 +197,10 @@ TEST_F(BoardEnding, WinSavesTheScoreKeepsTheBestAndPaysOneCoinPerTwoThousand)
 TEST_F(BoardEnding, ResultPopupButtonsLeadToTheNextScene)
 {
     auto changesScene = [&](engine::MenuItem* item) {
-        engine::Scene* before = director->getRunningScene();
+        engine::Scene* before = frameLoop->getRunningScene();
         item->activate();
         frames(40); // through the 0.5 s fade
-        return director->getRunningScene() != before;
+        return frameLoop->getRunningScene() != before;
     };
     // won on level 80: Next plays level 80 again
     start("key_direct", 80);
@@ -246,7 +246,7 @@ TEST_F(BoardEnding, ResultPopupButtonsLeadToTheNextScene)
     win = dynamic_cast<BubbleLayerPlayWin*>(b->getChildByTag(BubbleList::TAG_RESULT_POPUP));
     ASSERT_TRUE(changesScene(win->getBackItem()));
     bool levelSelect = false;
-    for (engine::Node* n : director->getRunningScene()->getChildren())
+    for (engine::Node* n : frameLoop->getRunningScene()->getChildren())
         levelSelect = levelSelect || dynamic_cast<LevelMain*>(n);
     EXPECT_TRUE(levelSelect);
     EXPECT_EQ(GameData::getInstance()->getUnlockLevel(), 3);

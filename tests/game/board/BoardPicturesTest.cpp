@@ -22,7 +22,7 @@ protected:
     void save(const std::string& name)
     {
         std::string error;
-        EXPECT_TRUE(director->saveScreenshot(picture(name), &error)) << error;
+        EXPECT_TRUE(frameLoop->saveScreenshot(picture(name), &error)) << error;
         struct stat st {};
         EXPECT_EQ(stat(picture(name).c_str(), &st), 0);
         EXPECT_GT(st.st_size, 10000) << name;
@@ -56,7 +56,7 @@ TEST_F(BoardPictures, PausePopup)
 {
     start("", 2, {KIND_BLUE, KIND_RED});
     until([&] { return settled(); });
-    director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
+    frameLoop->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
     frames(90);
     save("board_pause.png");
 }

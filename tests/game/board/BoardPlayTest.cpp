@@ -389,7 +389,7 @@ TEST_F(BoardFixture, PauseFreezesEverythingAndTheBackKeyTogglesIt)
     frames(6);
     Shot* s = b->getCurrentShot();
     ASSERT_TRUE(s && s->isOnShot());
-    director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
+    frameLoop->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
     ASSERT_NE(b->getChildByTag(BubbleList::TAG_PAUSE_POPUP), nullptr);
     EXPECT_TRUE(LanguageData::getInstance()->isPausePopupOpen());
     const Vec2 shotAt = s->getPosition();
@@ -401,7 +401,7 @@ TEST_F(BoardFixture, PauseFreezesEverythingAndTheBackKeyTogglesIt)
     touch(TouchPhase::Began, 240, 600);
     touch(TouchPhase::Ended, 240, 600);
     EXPECT_FLOAT_EQ(s->getSpeed(), 1500);
-    director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
+    frameLoop->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
     EXPECT_EQ(b->getChildByTag(BubbleList::TAG_PAUSE_POPUP), nullptr);
     EXPECT_FALSE(LanguageData::getInstance()->isPausePopupOpen());
     frames(2);

@@ -146,13 +146,13 @@ TEST_F(HostBridgeGameTest, ExitAndReleaseEndTheLoop)
 {
     for (int viaExport = 0; viaExport < 2; ++viaExport) {
         show(nullptr);
-        ASSERT_FALSE(director->isEnded());
+        ASSERT_FALSE(frameLoop->isEnded());
         if (viaExport) Java_com_quillon_orbvolley_free_Contstdata_releaseGame(nullptr, nullptr);
         else bridge()->exitGame();
         run(1);
-        EXPECT_TRUE(director->isEnded()) << (viaExport ? "releaseGame" : "exitGame");
-        Director::destroyInstance();
-        director = Director::getInstance();
+        EXPECT_TRUE(frameLoop->isEnded()) << (viaExport ? "releaseGame" : "exitGame");
+        FrameLoop::destroyInstance();
+        frameLoop = FrameLoop::getInstance();
         makeView(480, 720);
     }
 }
@@ -182,7 +182,7 @@ TEST_F(HostBridgeGameTest, TextsComeFromTheFileAndFailSoft)
         {"text after a NUL", std::string("{\"moreCoins\": \"Watch\"}\0{", 24), "Watch"},
         {"a good file", "{\"moreCoins\": \"Watch a video\"}", "Watch a video"},
     };
-    FileUtils& files = FileUtils::getInstance();
+    AssetFiles& files = AssetFiles::getInstance();
     for (const auto& c : cases) {
         fs::remove(root / "Help" / "messages_en.json");
         if (c.contents != "-") std::ofstream(root / "Help" / "messages_en.json", std::ios::binary) << c.contents;

@@ -1,10 +1,10 @@
 // The shipped content: every file the game opens by name is there and readable by the engine
 // (pictures decode, fonts parse with their pages, plists parse, particle templates make effects,
 // the coin sheet has its eight frames, the help texts have every key).
-#include "engine/data/BMFontConfiguration.h"
+#include "engine/data/BitmapFont.h"
 #include "engine/data/PlistReader.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/render/TextureCache.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "support/SceneTest.h"
@@ -38,7 +38,7 @@ class AssetsTest : public SceneTest {
 protected:
     void SetUp() override
     {
-        FileUtils::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
+        AssetFiles::getInstance().setAssetRoot(ORBVOLLEY_ASSET_ROOT);
         SceneTest::SetUp();
     }
 };
@@ -47,14 +47,14 @@ TEST_F(AssetsTest, EveryListedFileIsThereAndReadable)
 {
     const auto paths = listedAssets();
     ASSERT_GT(paths.size(), 200u);
-    TextureCache* textures = director->getTextureCache();
+    TextureCache* textures = frameLoop->getTextureCache();
     for (const std::string& path : paths) {
-        ASSERT_TRUE(FileUtils::getInstance().isFileExist(path)) << path;
+        ASSERT_TRUE(AssetFiles::getInstance().isFileExist(path)) << path;
         if (endsWith(path, ".png") || endsWith(path, ".jpg")) {
             EXPECT_NE(textures->addImage(path), nullptr) << path;
         } else if (endsWith(path, ".fnt")) {
             std::string error;
-            auto font = BMFontConfiguration::get(path, &error);
+            auto font = BitmapFont::get(path, &error);
             ASSERT_NE(font, nullptr) << error;
             for (const auto& page : font->getPages()) EXPECT_NE(textures->addImage(page.path), nullptr) << path;
             for (char c : std::string("0123456789,.*ABCXYZabcxyz!?'-"))
@@ -67,7 +67,7 @@ TEST_F(AssetsTest, EveryListedFileIsThereAndReadable)
 
 TEST_F(AssetsTest, CoinSheetHasEightFrames)
 {
-    SpriteFrameCache* frames = director->getSpriteFrameCache();
+    SpriteFrameCache* frames = frameLoop->getSpriteFrameCache();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("coin/coin_action.plist"));
     for (int i = 1; i <= 8; ++i) {
         char name[16];
@@ -87,7 +87,7 @@ TEST_F(AssetsTest, HelpTextsHaveEveryKeyAsText)
         "WoodTitle",       "WoodText",       "StoneTitle",    "StoneText",    "MetalTitle",    "MetalText",
         "DiamondTitle",    "DiamondText",    "DescentsTitle", "DescentsText", "AscentsTitle",  "AscentsText",
         "DeathTitle",      "DeathText",      "WaveTitle",     "WaveText",     "moreCoins"};
-    const std::string text = FileUtils::getInstance().getStringFromFile("Help/messages_en.json");
+    const std::string text = AssetFiles::getInstance().getStringFromFile("Help/messages_en.json");
     Json::Value root;
     Json::CharReaderBuilder builder;
     std::string errors;

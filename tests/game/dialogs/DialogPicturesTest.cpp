@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         GameSceneFixture::SetUp();
-        const Rect visible = director->getVisibleRect();
+        const Rect visible = frameLoop->getVisibleRect();
         Sprite* background = Sprite::create("GameMain_BG.png");
         background->setAnchorPoint(Vec2(0.5f, 0));
         background->setScaleY(visible.size.height / 720);
@@ -38,7 +38,7 @@ protected:
     Color4B at(const Vec2& p) const
     {
         Color4B c;
-        EXPECT_TRUE(director->getRenderer()->readPixel(static_cast<int>(p.x), 719 - static_cast<int>(p.y), c));
+        EXPECT_TRUE(frameLoop->getRenderer()->readPixel(static_cast<int>(p.x), 719 - static_cast<int>(p.y), c));
         return c;
     }
 

@@ -1,4 +1,4 @@
-// A test fixture for the board's widgets and dialogs: a fresh director with a headless 480 x 720
+// A test fixture for the board's widgets and dialogs: a fresh FrameLoop with a headless 480 x 720
 // view running one scene, the real assets, the services on an in-memory save store with silent
 // audio, and a stand-in host activity that records what the game asks of it.
 #pragma once
@@ -11,9 +11,9 @@
 #include "engine/bridge/desktop/DesktopHostBackend.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/platform/View.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "services/GameData.h"
@@ -43,10 +43,10 @@ protected:
         o.windowHeight = windowHeight;
         o.host = [this] { installHost(); };
         session.emplace(o);
-        director = session->director();
-        ASSERT_NE(director->getView(), nullptr);
+        frameLoop = session->frameLoop();
+        ASSERT_NE(frameLoop->getView(), nullptr);
         scene = session->runEmptyScene();
-        director->mainLoop(kFrame); // the scene takes over
+        frameLoop->mainLoop(kFrame); // the scene takes over
     }
 
     void TearDown() override { session.reset(); }
@@ -78,13 +78,13 @@ protected:
 
     void run(int frames)
     {
-        for (int i = 0; i < frames; ++i) director->mainLoop(kFrame);
+        for (int i = 0; i < frames; ++i) frameLoop->mainLoop(kFrame);
     }
     // Frames run until `done` holds, or -1 after `limit` frames.
     int framesUntil(const std::function<bool()>& done, int limit = 1000)
     {
         for (int i = 1; i <= limit; ++i) {
-            director->mainLoop(kFrame);
+            frameLoop->mainLoop(kFrame);
             if (done()) return i;
         }
         return -1;
@@ -101,7 +101,7 @@ protected:
     // A tap (down and up at one point, in scene coordinates) through the real touch dispatch.
     void tap(const engine::Vec2& at, int id = 1)
     {
-        engine::EventDispatcher* events = director->getEventDispatcher();
+        engine::EventDispatcher* events = frameLoop->getEventDispatcher();
         events->dispatchTouch(engine::TouchPhase::Began, id, at);
         events->dispatchTouch(engine::TouchPhase::Ended, id, at);
     }
@@ -114,8 +114,8 @@ protected:
 
     void backKey()
     {
-        director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, true);
-        director->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
+        frameLoop->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, true);
+        frameLoop->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
     }
 
     std::string screenshot(const std::string& name)
@@ -124,14 +124,14 @@ protected:
         std::filesystem::create_directories(dir);
         const std::string path = dir + "/" + name;
         std::string error;
-        EXPECT_TRUE(director->saveScreenshot(path, &error)) << error;
+        EXPECT_TRUE(frameLoop->saveScreenshot(path, &error)) << error;
         return path;
     }
 
     int windowWidth = 480;
     int windowHeight = 720;
     std::optional<HeadlessSession> session;
-    engine::Director* director = nullptr;
+    engine::FrameLoop* frameLoop = nullptr;
     engine::Scene* scene = nullptr;
     engine::DesktopHostBackend* host = nullptr; // owned by the bridge
     engine::HostObject activity;

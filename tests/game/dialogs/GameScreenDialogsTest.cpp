@@ -30,10 +30,10 @@ protected:
     {
         BubbleMap::setLevelFileOverride(std::string(ORBVOLLEY_TEST_DATA) + "/maps/six_rows.tmx");
         GameData::getInstance()->setCurrLevel(level);
-        director->replaceScene(MainGame::createScene());
+        frameLoop->replaceScene(MainGame::createScene());
         run(1);
         mainGame = nullptr;
-        for (Node* child : director->getRunningScene()->getChildren())
+        for (Node* child : frameLoop->getRunningScene()->getChildren())
             if (auto* game = dynamic_cast<MainGame*>(child)) mainGame = game;
         ASSERT_NE(mainGame, nullptr);
         board = mainGame->getBoardLayer();
@@ -43,13 +43,13 @@ protected:
     BubbleLayerPlayPopup* popup() const { return dynamic_cast<BubbleLayerPlayPopup*>(board->getChildByTag(3003)); }
     bool levelSelectShows() const
     {
-        for (Node* child : director->getRunningScene()->getChildren())
+        for (Node* child : frameLoop->getRunningScene()->getChildren())
             if (dynamic_cast<LevelMain*>(child)) return true;
         return false;
     }
     Vec2 visibleCentre() const
     {
-        const Rect r = director->getVisibleRect();
+        const Rect r = frameLoop->getVisibleRect();
         return Vec2(r.getMidX(), r.getMidY());
     }
     // Everything on the board that moves or counts time, as one comparable snapshot.

@@ -40,7 +40,7 @@ protected:
     void pressPause() { tap(worldCentre(game->pauseMenu->getPauseItem())); }
     bool levelSelectShows() const
     {
-        Scene* running = director->getRunningScene();
+        Scene* running = frameLoop->getRunningScene();
         if (!running) return false;
         for (Node* child : running->getChildren())
             if (dynamic_cast<LevelMain*>(child)) return true;
@@ -55,7 +55,7 @@ protected:
 
     Vec2 visibleCentre() const
     {
-        const Rect r = director->getVisibleRect();
+        const Rect r = frameLoop->getVisibleRect();
         return Vec2(r.getMidX(), r.getMidY());
     }
 
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(PausePopupTest, PauseButtonSitsSevenInFromTheRightAnd105BelowTheTop)
 {
-    const Rect visible = director->getVisibleRect();
+    const Rect visible = frameLoop->getVisibleRect();
     MenuItemImage* item = game->pauseMenu->getPauseItem();
     const Vec2 centre = worldCentre(item);
     const float w = item->getContentSize().width;

@@ -52,12 +52,12 @@ protected:
     }
     Vec2 visibleCentre() const
     {
-        const Rect r = director->getVisibleRect();
+        const Rect r = frameLoop->getVisibleRect();
         return Vec2(r.getMidX(), r.getMidY());
     }
     std::vector<Sprite*> spritesOf(const Node* popup, const char* image) const
     {
-        Texture2D* texture = director->getTextureCache()->addImage(image);
+        Texture2D* texture = frameLoop->getTextureCache()->addImage(image);
         std::vector<Sprite*> found;
         for (Node* child : popup->getChildren())
             if (auto* s = dynamic_cast<Sprite*>(child); s && s->getTexture() == texture) found.push_back(s);
@@ -73,7 +73,7 @@ protected:
     template <class T>
     bool sceneShows() const
     {
-        for (Node* child : director->getRunningScene()->getChildren())
+        for (Node* child : frameLoop->getRunningScene()->getChildren())
             if (dynamic_cast<T*>(child)) return true;
         return false;
     }
@@ -240,7 +240,7 @@ TEST_F(ResultPopupsTest, NextRestartAndBackLeadOn)
     };
     for (const auto& c : cases) {
         // A fresh game screen for each press, on whatever screen the last press led to.
-        scene = director->getRunningScene();
+        scene = frameLoop->getRunningScene();
         game = StandInGame::create();
         scene->addChild(game);
         run(1);
@@ -255,11 +255,11 @@ TEST_F(ResultPopupsTest, NextRestartAndBackLeadOn)
             BubbleLayerPlayFail* popup = fail(c.level, 10);
             item = c.button == Restart ? popup->getRestartItem() : popup->getBackItem();
         }
-        Scene* before = director->getRunningScene();
+        Scene* before = frameLoop->getRunningScene();
         tap(worldCentre(item)); // pressable while still transparent
         EXPECT_EQ(timesPlayed(SOUND_CLICK), 1);
         run(1);
-        EXPECT_NE(director->getRunningScene(), before) << "level " << c.level << " button " << c.button;
+        EXPECT_NE(frameLoop->getRunningScene(), before) << "level " << c.level << " button " << c.button;
         EXPECT_EQ(GameData::getInstance()->getCurrLevel(), c.levelAfter);
         EXPECT_EQ(sceneShows<LevelMain>(), !c.plays) << "level " << c.level << " button " << c.button;
         run(40); // past the fade

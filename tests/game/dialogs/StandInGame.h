@@ -11,7 +11,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprites/Sprite.h"
 #include "widgets/TipSprite.h"
@@ -51,11 +51,11 @@ public:
             ++boardTouches;
             return true;
         };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, board);
+        engine::FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, board);
 
         auto* keys = engine::EventListenerKeyboard::create();
         keys->onKeyReleased = [this](int code) { onBack(code); };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+        engine::FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
         return true;
     }
 

@@ -54,7 +54,7 @@ TEST_F(HelpTest, RowsAndTheirSizes)
         const HelpListLayer::Entry* e = HelpListLayer::entryAt(i);
         keys.insert(e->titleKey);
         keys.insert(e->textKey);
-        EXPECT_TRUE(FileUtils::getInstance().isFileExist(e->picture)) << e->picture;
+        EXPECT_TRUE(AssetFiles::getInstance().isFileExist(e->picture)) << e->picture;
         EXPECT_NE(LanguageData::getInstance()->getDataString(e->textKey), "") << e->textKey;
     }
     EXPECT_EQ(keys.size(), 46u);
@@ -99,7 +99,7 @@ TEST_F(HelpTest, RowsAreForReadingAndBackLeaves)
     run(1);
     EXPECT_EQ(scene->getChildByTag(HelpMain::TAG_HELP_LAYER), help);
     EXPECT_TRUE(AudioEngine::getInstance().getPlayedEffects().empty());
-    EXPECT_FALSE(director->isInTransition());
+    EXPECT_FALSE(frameLoop->isInTransition());
 
     const auto buttons = findAll<MenuItemImage>(help);
     ASSERT_EQ(buttons.size(), 1u);

@@ -35,7 +35,7 @@ protected:
                                             "SelectLevel/Star_Light.png"};
         for (const char* path : known)
             if (s->getTexture() &&
-                s->getTexture() == Director::getInstance()->getTextureCache()->getTextureForKey(path))
+                s->getTexture() == FrameLoop::getInstance()->getTextureCache()->getTextureForKey(path))
                 return path;
         return "";
     }
@@ -180,7 +180,7 @@ TEST_F(LevelSelectTest, TouchingAnOpenRowStartsItsLevel)
         cell->setIdx(c.idx);
         list->tableCellTouched(table, cell);
         run(1);
-        EXPECT_EQ(director->isInTransition(), c.starts) << c.idx;
+        EXPECT_EQ(frameLoop->isInTransition(), c.starts) << c.idx;
         EXPECT_EQ(timesPlayed(SOUND_LEVEL_CLICK), c.starts ? 1 : 0) << c.idx;
         EXPECT_EQ(GameData::getInstance()->getCurrLevel(), c.starts ? 3 : 0) << c.idx;
     }
@@ -201,9 +201,9 @@ TEST_F(LevelSelectTest, BackKeyLeavesSilentlyTheButtonWithAClick)
         }
         EXPECT_EQ(timesPlayed(SOUND_CLICK), viaButton);
         run(1);
-        EXPECT_TRUE(director->isInTransition());
+        EXPECT_TRUE(frameLoop->isInTransition());
         runSeconds(0.6f);
-        Node* menu = director->getRunningScene()->getChildren().front();
+        Node* menu = frameLoop->getRunningScene()->getChildren().front();
         EXPECT_NE(dynamic_cast<MainLayer*>(menu), nullptr);
         EXPECT_EQ(menu->getTag(), 9999999);
         EXPECT_EQ(menu->getLocalZOrder(), 2);

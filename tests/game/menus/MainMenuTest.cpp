@@ -107,7 +107,7 @@ TEST_F(MainMenuTest, OverlaysTakeEveryTouchAndCannotStack)
             EXPECT_EQ(GameSoundManage::getInstance()->isMusicOn(), musicWas);
         }
         EXPECT_EQ(scene->getChildrenCount(), children) << "no second overlay";
-        EXPECT_FALSE(director->isInTransition()) << "Play did not start";
+        EXPECT_FALSE(frameLoop->isInTransition()) << "Play did not start";
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(MainMenuTest, BackKeyAsksTheHostToLeaveEvenOverAnOverlay)
         EXPECT_EQ(hostCalls("exitGame"), ++expected);
         EXPECT_EQ(scene->getChildrenCount(), 2u) << "the overlay stays";
     }
-    director->getEventDispatcher()->dispatchKey(KeyCode::Enter, false);
+    frameLoop->getEventDispatcher()->dispatchKey(KeyCode::Enter, false);
     EXPECT_EQ(hostCalls("exitGame"), expected);
 }
 
@@ -141,10 +141,10 @@ TEST_F(MainMenuTest, PlayFadesToTheLevelSelect)
     tap(worldCentre(item(Play)));
     EXPECT_EQ(timesPlayed(SOUND_CLICK), 1);
     run(1);
-    EXPECT_TRUE(director->isInTransition());
+    EXPECT_TRUE(frameLoop->isInTransition());
     runSeconds(0.6f);
-    ASSERT_EQ(director->getRunningScene()->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<LevelMain*>(director->getRunningScene()->getChildren().front()), nullptr);
+    ASSERT_EQ(frameLoop->getRunningScene()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<LevelMain*>(frameLoop->getRunningScene()->getChildren().front()), nullptr);
 }
 
 } // namespace

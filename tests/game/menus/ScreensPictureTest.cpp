@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        director->setRenderingEnabled(true);
+        frameLoop->setRenderingEnabled(true);
         std::filesystem::create_directories(folder());
     }
     static std::filesystem::path folder() { return std::filesystem::path(ORBVOLLEY_TEST_OUTPUT) / "screens"; }
@@ -33,7 +33,7 @@ protected:
     {
         const std::string path = (folder() / (name + ".png")).string();
         std::string error;
-        ASSERT_TRUE(director->saveScreenshot(path, &error)) << error;
+        ASSERT_TRUE(frameLoop->saveScreenshot(path, &error)) << error;
         EXPECT_GT(std::filesystem::file_size(path), 10000u) << path << " looks empty";
     }
     // The main menu with an overlay of type T over it.

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         HeadlessSession::Options o;
-        o.director = false;
+        o.frameLoop = false;
         o.startGame = false; // only the save and the game data, not the whole game
         session.emplace(o);
         GameSaveManage::createInstance();

@@ -2,7 +2,7 @@
 // no restart of a playing track, music off keeping its id, and effects gated by the sound switch.
 #include "HeadlessSession.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/storage/KeyValueStore.h"
 #include "services/GameSaveManage.h"
 #include "services/GameSoundManage.h"
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         HeadlessSession::Options o;
-        o.director = false;
+        o.frameLoop = false;
         o.startGame = false; // the tests make the sound service when they first ask for it
         session.emplace(o);
     }
@@ -39,7 +39,7 @@ TEST_F(SoundTest, TableNamesThirtySixFilesThatExist)
     for (int id = 0; id < SOUND_ID_COUNT; ++id) {
         const std::string path = GameSoundMapping::getSoundPath(static_cast<GAME_RES_SOUND_ID>(id));
         EXPECT_EQ(path.rfind("sound/android/", 0), 0u) << path;
-        EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(path)) << path;
+        EXPECT_TRUE(engine::AssetFiles::getInstance().isFileExist(path)) << path;
         paths.insert(path);
     }
     EXPECT_EQ(paths.size(), 36u);

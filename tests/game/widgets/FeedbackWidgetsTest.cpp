@@ -1,7 +1,7 @@
 // The board's feedback widgets: the floating score's text and 1.5 s rise, the praise word's 1.7 s
 // run and its replay, the ceiling strip, and the coin's frame cycle.
 #include "../dialogs/GameSceneFixture.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Label.h"
@@ -185,7 +185,7 @@ TEST_F(FeedbackWidgetsTest, TipSpriteHangsFromItsBottomCentreAndMovesByVelocity)
 
 TEST_F(FeedbackWidgetsTest, CoinTurnsThroughItsEightFramesEvery0_8Seconds)
 {
-    SpriteFrameCache* cache = director->getSpriteFrameCache();
+    SpriteFrameCache* cache = frameLoop->getSpriteFrameCache();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("coin/coin_action.plist"));
     Coin* coin = Coin::create();
     ASSERT_NE(coin, nullptr);

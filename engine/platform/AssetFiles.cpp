@@ -1,5 +1,5 @@
 // Finding and reading files under the asset root.
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 
 #include "engine/base/Log.h"
 
@@ -31,26 +31,26 @@ bool isInside(const fs::path& path, const fs::path& root)
 
 } // namespace
 
-FileUtils& FileUtils::getInstance()
+AssetFiles& AssetFiles::getInstance()
 {
-    static FileUtils instance;
+    static AssetFiles instance;
     return instance;
 }
 
-FileUtils::FileUtils()
+AssetFiles::AssetFiles()
 {
     const char* env = std::getenv("ORBVOLLEY_ASSETS");
     setAssetRoot(env && *env ? env : ORBVOLLEY_DEFAULT_ASSET_ROOT);
 }
 
-void FileUtils::setAssetRoot(const std::string& dir)
+void AssetFiles::setAssetRoot(const std::string& dir)
 {
     std::error_code ec;
     fs::path root = fs::absolute(dir, ec).lexically_normal();
     assetRoot = root.string();
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& path) const
+std::string AssetFiles::fullPathForFilename(const std::string& path) const
 {
     if (path.empty()) return {};
     fs::path p(path);
@@ -69,7 +69,7 @@ std::string FileUtils::fullPathForFilename(const std::string& path) const
     return full.string();
 }
 
-std::string FileUtils::resolveRelative(const std::string& base, const std::string& reference) const
+std::string AssetFiles::resolveRelative(const std::string& base, const std::string& reference) const
 {
     fs::path ref(reference);
     if (ref.is_absolute()) return {};
@@ -85,7 +85,7 @@ std::string FileUtils::resolveRelative(const std::string& base, const std::strin
     return joined.string();
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& path) const
+std::optional<std::vector<uint8_t>> AssetFiles::getDataFromFile(const std::string& path) const
 {
     const std::string full = fullPathForFilename(path);
     if (full.empty()) return std::nullopt;
@@ -94,7 +94,7 @@ std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string FileUtils::getStringFromFile(const std::string& path) const
+std::string AssetFiles::getStringFromFile(const std::string& path) const
 {
     auto data = getDataFromFile(path);
     if (!data) return {};

@@ -1,4 +1,4 @@
-// The director: the frame loop and everything it drives. It owns the scheduler, the action
+// The frame loop and everything it drives. It owns the scheduler, the action
 // manager, the event dispatcher and the texture cache, holds the view, runs and replaces scenes
 // (at once or with a fade through black), and can stop and restart the frame loop with all state
 // kept. One frame: scheduled updates and actions, the scene switch, drawing, then the autorelease
@@ -6,7 +6,7 @@
 // scenario runner a fixed step).
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
 
 #include <memory>
@@ -24,11 +24,11 @@ class TextureCache;
 class View;
 struct InputEvent;
 
-class Director final {
+class FrameLoop final {
 public:
-    static Director* getInstance();
+    static FrameLoop* getInstance();
     // Tears everything down (scenes, callbacks, actions, listeners, caches, the view); the next
-    // getInstance() builds a fresh director. For tests and program exit.
+    // getInstance() builds a fresh FrameLoop. For tests and program exit.
     static void destroyInstance();
 
     Scheduler* getScheduler() const { return scheduler.get(); }
@@ -88,8 +88,8 @@ public:
     bool isInTransition() const { return transition != nullptr; }
 
 private:
-    Director();
-    ~Director();
+    FrameLoop();
+    ~FrameLoop();
     void setNextScene();
     void stepTransition(float dt);
     void render();

@@ -15,7 +15,7 @@
 namespace engine {
 
 // One glyph. All values are pixels of the page picture (design units when drawn unscaled).
-struct BMFontChar {
+struct BitmapFontChar {
     uint32_t id = 0;  // the character's code point
     Rect rect;        // the glyph in its page, origin at the picture's top-left, y down
     int xOffset = 0;  // from the pen position to the glyph's left edge
@@ -25,27 +25,27 @@ struct BMFontChar {
     int channel = 0;  // the colour channels holding the glyph (15 = all), as written
 };
 
-struct BMFontPage {
+struct BitmapFontPage {
     int id = 0;
     std::string file; // as the font file writes it
     std::string path; // resolved against the font's folder: an asset path, or absolute for a
                       // font read from outside the asset root
 };
 
-class BMFontConfiguration final {
+class BitmapFont final {
 public:
     // The font at `path` from the cache, parsing it on first use. Null with a one-line reason in
     // *error (when given) when it cannot be read or is malformed; failures are not cached.
     // The cache keeps fonts until purgeCache(); use it from the game-loop thread only.
-    static std::shared_ptr<const BMFontConfiguration> get(const std::string& path, std::string* error);
+    static std::shared_ptr<const BitmapFont> get(const std::string& path, std::string* error);
     static void purgeCache();
 
     // Parsing without the cache. `path` names the font in error lines and is the base that
     // page files are resolved against. Reasons look like "Fnt/gameFnt.fnt:7: bad number 'x' for
     // xadvance" or "Fnt/gameFnt.fnt: no common line".
-    static std::shared_ptr<const BMFontConfiguration> parseFile(const std::string& path, std::string* error);
-    static std::shared_ptr<const BMFontConfiguration> parseString(std::string_view text, const std::string& path,
-                                                                  std::string* error);
+    static std::shared_ptr<const BitmapFont> parseFile(const std::string& path, std::string* error);
+    static std::shared_ptr<const BitmapFont> parseString(std::string_view text, const std::string& path,
+                                                         std::string* error);
 
     const std::string& getPath() const { return path; }
     const std::string& getFace() const { return face; }
@@ -56,17 +56,17 @@ public:
     int getScaleH() const { return scaleH; }         // height of each page picture in pixels
 
     // Pages by id (index i holds page id i).
-    const std::vector<BMFontPage>& getPages() const { return pages; }
+    const std::vector<BitmapFontPage>& getPages() const { return pages; }
     // The glyph of a code point, or null when the font has none.
-    const BMFontChar* getChar(uint32_t id) const;
-    const std::unordered_map<uint32_t, BMFontChar>& getChars() const { return chars; }
+    const BitmapFontChar* getChar(uint32_t id) const;
+    const std::unordered_map<uint32_t, BitmapFontChar>& getChars() const { return chars; }
     // The extra pen movement between `first` and a following `second`; 0 when not listed.
     int getKerning(uint32_t first, uint32_t second) const;
     size_t getKerningCount() const { return kernings.size(); }
 
 private:
-    BMFontConfiguration() = default;
-    friend class BMFontParser;
+    BitmapFont() = default;
+    friend class BitmapFontParser;
 
     static uint64_t kerningKey(uint32_t first, uint32_t second) { return static_cast<uint64_t>(first) << 32 | second; }
 
@@ -77,8 +77,8 @@ private:
     int base = 0;
     int scaleW = 0;
     int scaleH = 0;
-    std::vector<BMFontPage> pages;
-    std::unordered_map<uint32_t, BMFontChar> chars;
+    std::vector<BitmapFontPage> pages;
+    std::unordered_map<uint32_t, BitmapFontChar> chars;
     std::unordered_map<uint64_t, int> kernings;
 };
 

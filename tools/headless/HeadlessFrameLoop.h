@@ -1,15 +1,15 @@
-// A fresh director for one headless run, engine only: made on construction (any director left
+// A fresh FrameLoop for one headless run, engine only: made on construction (any FrameLoop left
 // over is destroyed first), with an optional headless view and drawing off unless asked for, and
 // destroyed with every scene it holds on destruction. The engine's own tests use it alone; the
 // game's headless session builds on it.
 #pragma once
 
 namespace engine {
-class Director;
+class FrameLoop;
 class Scene;
 } // namespace engine
 
-class HeadlessDirector final {
+class HeadlessFrameLoop final {
 public:
     struct Options {
         int windowWidth = 0, windowHeight = 0;   // pixels of the headless view; 0 makes no view
@@ -17,15 +17,15 @@ public:
         bool rendering = false;                  // draw every frame (screenshots draw on their own)
     };
 
-    explicit HeadlessDirector(const Options& options);
-    ~HeadlessDirector();
-    HeadlessDirector(const HeadlessDirector&) = delete;
-    HeadlessDirector& operator=(const HeadlessDirector&) = delete;
+    explicit HeadlessFrameLoop(const Options& options);
+    ~HeadlessFrameLoop();
+    HeadlessFrameLoop(const HeadlessFrameLoop&) = delete;
+    HeadlessFrameLoop& operator=(const HeadlessFrameLoop&) = delete;
 
     static constexpr float kFrame = 1.0f / 60; // seconds of one frame
 
-    // The engine's director (one a caller made in place of this one's, too).
-    engine::Director* director() const;
+    // The engine's FrameLoop (one a caller made in place of this one's, too).
+    engine::FrameLoop* frameLoop() const;
     // Runs a new empty scene; it takes over with the next frame.
     engine::Scene* runEmptyScene();
     // Runs `frames` frames of `dt` seconds each.

@@ -1,5 +1,5 @@
 // Asset lookup: what is found, and what is refused for leaving the asset root.
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-using engine::FileUtils;
+using engine::AssetFiles;
 
 namespace {
 
-class FileUtilsTest : public ::testing::Test {
+class AssetFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -20,21 +20,21 @@ protected:
         std::ofstream(root / "assets" / "fonts" / "a.fnt") << "font";
         std::ofstream(root / "assets" / "fonts" / "a.png") << "page";
         std::ofstream(root / "secret.txt") << "outside";
-        saved = FileUtils::getInstance().getAssetRoot();
-        FileUtils::getInstance().setAssetRoot((root / "assets").string());
+        saved = AssetFiles::getInstance().getAssetRoot();
+        AssetFiles::getInstance().setAssetRoot((root / "assets").string());
     }
     void TearDown() override
     {
-        FileUtils::getInstance().setAssetRoot(saved);
+        AssetFiles::getInstance().setAssetRoot(saved);
         fs::remove_all(root);
     }
     fs::path root;
     std::string saved;
 };
 
-TEST_F(FileUtilsTest, FindsAssetsAndRefusesEscapes)
+TEST_F(AssetFilesTest, FindsAssetsAndRefusesEscapes)
 {
-    auto& files = FileUtils::getInstance();
+    auto& files = AssetFiles::getInstance();
     EXPECT_EQ(files.getStringFromFile("fonts/a.fnt"), "font");
     EXPECT_EQ(files.getStringFromFile("fonts/../fonts/a.png"), "page");
     EXPECT_TRUE(files.fullPathForFilename("../secret.txt").empty());
@@ -45,9 +45,9 @@ TEST_F(FileUtilsTest, FindsAssetsAndRefusesEscapes)
     EXPECT_EQ(files.getStringFromFile((root / "secret.txt").string()), "outside");
 }
 
-TEST_F(FileUtilsTest, ResolvesReferencesInsideFilesWithinTheirFence)
+TEST_F(AssetFilesTest, ResolvesReferencesInsideFilesWithinTheirFence)
 {
-    auto& files = FileUtils::getInstance();
+    auto& files = AssetFiles::getInstance();
     EXPECT_EQ(files.resolveRelative("fonts/a.fnt", "a.png"), "fonts/a.png");
     EXPECT_EQ(files.resolveRelative("fonts/a.fnt", "../other/b.png"), "other/b.png");
     EXPECT_EQ(files.resolveRelative("fonts/a.fnt", "../../secret.txt"), "");

@@ -8,21 +8,21 @@
 
 namespace engine {
 
-class Ref {
+class RefCounted {
 public:
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
+    RefCounted(const RefCounted&) = delete;
+    RefCounted& operator=(const RefCounted&) = delete;
 
     void retain() { ++refs; }
     // Drops one reference; the object deletes itself when none is left.
     void release();
     // Hands one reference to the autorelease pool, which releases it at the end of the frame.
-    Ref* autorelease();
+    RefCounted* autorelease();
     unsigned getReferenceCount() const { return refs; }
 
 protected:
-    Ref() = default;
-    virtual ~Ref() = default;
+    RefCounted() = default;
+    virtual ~RefCounted() = default;
 
 private:
     unsigned refs = 1;
@@ -33,12 +33,12 @@ private:
 class AutoreleasePool final {
 public:
     static AutoreleasePool& getInstance();
-    void addObject(Ref* object) { objects.push_back(object); }
+    void addObject(RefCounted* object) { objects.push_back(object); }
     void drain();
     size_t size() const { return objects.size(); }
 
 private:
-    std::vector<Ref*> objects;
+    std::vector<RefCounted*> objects;
 };
 
 // A retaining handle: holds one reference for as long as it points at the object.

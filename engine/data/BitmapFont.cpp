@@ -1,9 +1,9 @@
 // Parses BMFont text files and keeps the parsed fonts in a cache by path.
-#include "engine/data/BMFontConfiguration.h"
+#include "engine/data/BitmapFont.h"
 
 #include "engine/base/Log.h"
 #include "engine/data/NumberParsing.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/AssetFiles.h"
 
 #include <climits>
 #include <map>
@@ -71,18 +71,18 @@ bool splitLine(std::string_view line, FntLine& out, std::string& why)
 }
 
 // The cache: full file-system path -> parsed font.
-std::map<std::string, std::shared_ptr<const BMFontConfiguration>>& cache()
+std::map<std::string, std::shared_ptr<const BitmapFont>>& cache()
 {
-    static std::map<std::string, std::shared_ptr<const BMFontConfiguration>> fonts;
+    static std::map<std::string, std::shared_ptr<const BitmapFont>> fonts;
     return fonts;
 }
 
 } // namespace
 
-// Reads one font file line by line into a BMFontConfiguration.
-class BMFontParser final {
+// Reads one font file line by line into a BitmapFont.
+class BitmapFontParser final {
 public:
-    BMFontParser(BMFontConfiguration& f, std::string& e) : font(f), error(e) {}
+    BitmapFontParser(BitmapFont& f, std::string& e) : font(f), error(e) {}
 
     bool parse(std::string_view text)
     {
@@ -91,7 +91,7 @@ public:
         bool haveCharsLine = false;
         int declaredPages = -1;
         int declaredChars = -1;
-        std::map<int, BMFontPage> pageById;
+        std::map<int, BitmapFontPage> pageById;
         std::vector<std::pair<int, uint32_t>> charLines; // line number, char id: for the final checks
         FntLine fields;
         for (size_t start = 0; start < text.size(); ++lineNumber) {
@@ -112,12 +112,12 @@ public:
                     return false;
                 if (fields.find("pages") && !number(fields, "pages", declaredPages)) return false;
             } else if (tag == "page") {
-                BMFontPage page;
+                BitmapFontPage page;
                 if (!number(fields, "id", page.id, -1)) return false;
                 if (page.id < 0) return failAt(lineNumber, "page without a valid id");
                 page.file = std::string(fields.find("file").value_or(""));
                 if (page.file.empty()) return failAt(lineNumber, "page " + std::to_string(page.id) + " names no file");
-                page.path = FileUtils::getInstance().resolveRelative(font.path, page.file);
+                page.path = AssetFiles::getInstance().resolveRelative(font.path, page.file);
                 if (page.path.empty())
                     return failAt(lineNumber, "page file '" + page.file + "' leaves the font's folder");
                 pageById[page.id] = std::move(page);
@@ -126,7 +126,7 @@ public:
                 if (!number(fields, "count", declaredChars)) return false;
             } else if (tag == "char") {
                 if (!haveCharsLine) return failAt(lineNumber, "char line before the chars line");
-                BMFontChar c;
+                BitmapFontChar c;
                 if (!readChar(fields, c)) return false;
                 charLines.emplace_back(lineNumber, c.id);
                 font.chars[c.id] = c; // a repeated id keeps its last line
@@ -136,8 +136,8 @@ public:
                     !number(fields, "amount", amount))
                     return false;
                 if (first < 0 || second < 0) return failAt(lineNumber, "kerning without first and second");
-                font.kernings[BMFontConfiguration::kerningKey(static_cast<uint32_t>(first),
-                                                              static_cast<uint32_t>(second))] = amount;
+                font.kernings[BitmapFont::kerningKey(static_cast<uint32_t>(first), static_cast<uint32_t>(second))] =
+                    amount;
             }
             // "kernings" (a count), blank lines and tags of newer writers carry nothing we need.
         }
@@ -154,7 +154,7 @@ public:
             font.pages.push_back(it->second);
         }
         for (const auto& [line, id] : charLines) {
-            const BMFontChar& c = font.chars.at(id);
+            const BitmapFontChar& c = font.chars.at(id);
             if (c.page < 0 || c.page >= pageCount)
                 return failAt(line, "char " + std::to_string(id) + " on page " + std::to_string(c.page) +
                                         ", which the font does not have");
@@ -171,7 +171,7 @@ public:
     }
 
 private:
-    bool readChar(const FntLine& fields, BMFontChar& c)
+    bool readChar(const FntLine& fields, BitmapFontChar& c)
     {
         int id = -1, x = 0, y = 0, w = 0, h = 0;
         if (!number(fields, "id", id, -1) || !number(fields, "x", x) || !number(fields, "y", y) ||
@@ -221,18 +221,18 @@ private:
         return false;
     }
 
-    BMFontConfiguration& font;
+    BitmapFont& font;
     std::string& error;
     int lineNumber = 1;
 };
 
-std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parseString(std::string_view text,
-                                                                            const std::string& path, std::string* error)
+std::shared_ptr<const BitmapFont> BitmapFont::parseString(std::string_view text, const std::string& path,
+                                                          std::string* error)
 {
-    std::shared_ptr<BMFontConfiguration> font(new BMFontConfiguration());
+    std::shared_ptr<BitmapFont> font(new BitmapFont());
     font->path = path;
     std::string why;
-    BMFontParser parser(*font, why);
+    BitmapFontParser parser(*font, why);
     if (!parser.parse(text)) {
         if (error) *error = why;
         return nullptr;
@@ -240,9 +240,9 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parseString(std:
     return font;
 }
 
-std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parseFile(const std::string& path, std::string* error)
+std::shared_ptr<const BitmapFont> BitmapFont::parseFile(const std::string& path, std::string* error)
 {
-    const auto data = FileUtils::getInstance().getDataFromFile(path);
+    const auto data = AssetFiles::getInstance().getDataFromFile(path);
     if (!data) {
         if (error) *error = path + ": file not found";
         return nullptr;
@@ -250,11 +250,11 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parseFile(const 
     return parseString(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path, error);
 }
 
-std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::get(const std::string& path, std::string* error)
+std::shared_ptr<const BitmapFont> BitmapFont::get(const std::string& path, std::string* error)
 {
     // Keyed by the file the path leads to, so two spellings share one font and a changed asset
     // root never hands back a font of the old one.
-    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    const std::string full = AssetFiles::getInstance().fullPathForFilename(path);
     if (full.empty()) {
         if (error) *error = path + ": file not found";
         return nullptr;
@@ -266,15 +266,15 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::get(const std::s
     return font;
 }
 
-void BMFontConfiguration::purgeCache() { cache().clear(); }
+void BitmapFont::purgeCache() { cache().clear(); }
 
-const BMFontChar* BMFontConfiguration::getChar(uint32_t id) const
+const BitmapFontChar* BitmapFont::getChar(uint32_t id) const
 {
     const auto it = chars.find(id);
     return it == chars.end() ? nullptr : &it->second;
 }
 
-int BMFontConfiguration::getKerning(uint32_t first, uint32_t second) const
+int BitmapFont::getKerning(uint32_t first, uint32_t second) const
 {
     const auto it = kernings.find(kerningKey(first, second));
     return it == kernings.end() ? 0 : it->second;

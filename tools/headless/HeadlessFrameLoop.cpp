@@ -1,14 +1,14 @@
-// A fresh headless director for one run.
-#include "HeadlessDirector.h"
+// A fresh headless FrameLoop for one run.
+#include "HeadlessFrameLoop.h"
 
 #include "engine/platform/View.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 
-HeadlessDirector::HeadlessDirector(const Options& options)
+HeadlessFrameLoop::HeadlessFrameLoop(const Options& options)
 {
-    engine::Director::destroyInstance();
-    engine::Director* stage = engine::Director::getInstance();
+    engine::FrameLoop::destroyInstance();
+    engine::FrameLoop* stage = engine::FrameLoop::getInstance();
     if (options.windowWidth > 0 && options.windowHeight > 0) {
         // A view that cannot be made is left out; callers check getView() and say so.
         if (engine::View* view = engine::View::createHeadless(options.windowWidth, options.windowHeight)) {
@@ -21,19 +21,19 @@ HeadlessDirector::HeadlessDirector(const Options& options)
     stage->setRenderingEnabled(options.rendering);
 }
 
-HeadlessDirector::~HeadlessDirector() { engine::Director::destroyInstance(); }
+HeadlessFrameLoop::~HeadlessFrameLoop() { engine::FrameLoop::destroyInstance(); }
 
-engine::Director* HeadlessDirector::director() const { return engine::Director::getInstance(); }
+engine::FrameLoop* HeadlessFrameLoop::frameLoop() const { return engine::FrameLoop::getInstance(); }
 
-engine::Scene* HeadlessDirector::runEmptyScene()
+engine::Scene* HeadlessFrameLoop::runEmptyScene()
 {
     engine::Scene* scene = engine::Scene::create();
-    director()->runWithScene(scene);
+    frameLoop()->runWithScene(scene);
     return scene;
 }
 
-void HeadlessDirector::run(int frames, float dt)
+void HeadlessFrameLoop::run(int frames, float dt)
 {
-    engine::Director* stage = director();
+    engine::FrameLoop* stage = frameLoop();
     for (int i = 0; i < frames; ++i) stage->mainLoop(dt);
 }

@@ -1,19 +1,19 @@
 // Bitmap fonts from BMFont text files: what a label needs from a good file, the cache, and a
 // clear fault line for each kind of broken file.
-#include "engine/data/BMFontConfiguration.h"
+#include "engine/data/BitmapFont.h"
 
 #include <gtest/gtest.h>
 
-using engine::BMFontConfiguration;
+using engine::BitmapFont;
 
 namespace {
 
 const std::string fontDir = std::string(ORBVOLLEY_TEST_DATA) + "/fnt/";
 
-TEST(BMFontConfigurationTest, ParsesMetricsPagesGlyphsAndKerning)
+TEST(BitmapFontTest, ParsesMetricsPagesGlyphsAndKerning)
 {
     std::string error;
-    const auto font = BMFontConfiguration::parseFile(fontDir + "test.fnt", &error);
+    const auto font = BitmapFont::parseFile(fontDir + "test.fnt", &error);
     ASSERT_TRUE(font) << error;
     EXPECT_EQ(font->getFace(), "Test Sans"); // a quoted value with a space
     EXPECT_EQ(font->getFontSize(), 20);
@@ -26,7 +26,7 @@ TEST(BMFontConfigurationTest, ParsesMetricsPagesGlyphsAndKerning)
     EXPECT_EQ(font->getPages()[0].path, fontDir + "test font.png"); // beside the .fnt
 
     EXPECT_EQ(font->getChars().size(), 6u);
-    const engine::BMFontChar* b = font->getChar('B');
+    const engine::BitmapFontChar* b = font->getChar('B');
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->rect, engine::Rect(10, 0, 8, 14));
     EXPECT_EQ(b->xOffset, 1);
@@ -43,22 +43,22 @@ TEST(BMFontConfigurationTest, ParsesMetricsPagesGlyphsAndKerning)
     EXPECT_EQ(font->getKerning('A', 'C'), 0);
 }
 
-TEST(BMFontConfigurationTest, CachesParsedFontsByFile)
+TEST(BitmapFontTest, CachesParsedFontsByFile)
 {
-    BMFontConfiguration::purgeCache();
+    BitmapFont::purgeCache();
     std::string error;
-    const auto first = BMFontConfiguration::get(fontDir + "test.fnt", &error);
+    const auto first = BitmapFont::get(fontDir + "test.fnt", &error);
     ASSERT_TRUE(first) << error;
-    EXPECT_EQ(BMFontConfiguration::get(fontDir + "test.fnt", nullptr), first);
-    EXPECT_EQ(BMFontConfiguration::get(fontDir + "../fnt/test.fnt", nullptr), first); // same file
-    EXPECT_FALSE(BMFontConfiguration::get(fontDir + "missing.fnt", &error));
+    EXPECT_EQ(BitmapFont::get(fontDir + "test.fnt", nullptr), first);
+    EXPECT_EQ(BitmapFont::get(fontDir + "../fnt/test.fnt", nullptr), first); // same file
+    EXPECT_FALSE(BitmapFont::get(fontDir + "missing.fnt", &error));
     EXPECT_EQ(error, fontDir + "missing.fnt: file not found");
-    BMFontConfiguration::purgeCache();
-    EXPECT_NE(BMFontConfiguration::get(fontDir + "test.fnt", nullptr), first);
-    BMFontConfiguration::purgeCache();
+    BitmapFont::purgeCache();
+    EXPECT_NE(BitmapFont::get(fontDir + "test.fnt", nullptr), first);
+    BitmapFont::purgeCache();
 }
 
-TEST(BMFontConfigurationTest, RefusesBrokenFilesWithTheFileLineAndFault)
+TEST(BitmapFontTest, RefusesBrokenFilesWithTheFileLineAndFault)
 {
     const std::string common = "common lineHeight=20 base=16 scaleW=128 scaleH=64 pages=1\n";
     const std::string page = "page id=0 file=\"a.png\"\n";
@@ -88,13 +88,13 @@ TEST(BMFontConfigurationTest, RefusesBrokenFilesWithTheFileLineAndFault)
     for (const auto& [text, fault] : cases) {
         SCOPED_TRACE(text);
         std::string error;
-        EXPECT_FALSE(BMFontConfiguration::parseString(text, fontDir + "bad.fnt", &error));
+        EXPECT_FALSE(BitmapFont::parseString(text, fontDir + "bad.fnt", &error));
         EXPECT_EQ(error.rfind(fontDir, 0), 0u) << error;
         EXPECT_NE(error.find(fault), std::string::npos) << error;
     }
 }
 
-TEST(BMFontConfigurationTest, ToleratesWindowsLineEndingsAndUnknownTags)
+TEST(BitmapFontTest, ToleratesWindowsLineEndingsAndUnknownTags)
 {
     const std::string text =
         "\xEF\xBB\xBFinfo face=\"a b\" size=-12\r\n"
@@ -104,7 +104,7 @@ TEST(BMFontConfigurationTest, ToleratesWindowsLineEndingsAndUnknownTags)
         "chars count=1\r\n"
         "char id=65 x=0 y=0 width=16 height=16 xoffset=-1 yoffset=0 xadvance=15 page=0 chnl=15\r\n";
     std::string error;
-    const auto font = BMFontConfiguration::parseString(text, fontDir + "crlf.fnt", &error);
+    const auto font = BitmapFont::parseString(text, fontDir + "crlf.fnt", &error);
     ASSERT_TRUE(font) << error;
     EXPECT_EQ(font->getFace(), "a b");
     EXPECT_EQ(font->getFontSize(), -12);

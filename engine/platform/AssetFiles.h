@@ -10,9 +10,9 @@
 
 namespace engine {
 
-class FileUtils final {
+class AssetFiles final {
 public:
-    static FileUtils& getInstance();
+    static AssetFiles& getInstance();
 
     // The folder asset paths are relative to. Defaults to $ORBVOLLEY_ASSETS, else the assets/
     // folder of the source tree the program was built from.
@@ -33,7 +33,7 @@ public:
     std::string getStringFromFile(const std::string& path) const;
 
 private:
-    FileUtils();
+    AssetFiles();
     std::string assetRoot;
 };
 

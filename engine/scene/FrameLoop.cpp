@@ -1,5 +1,5 @@
-// The director: the frame loop.
-#include "engine/scene/Director.h"
+// The frame loop.
+#include "engine/scene/FrameLoop.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
@@ -17,34 +17,34 @@
 namespace engine {
 
 namespace {
-Director* instance = nullptr;
+FrameLoop* instance = nullptr;
 const void* const kActionDriver = &instance;
 } // namespace
 
-struct Director::Transition {
+struct FrameLoop::Transition {
     RefPtr<Scene> outgoing;
     RefPtr<Scene> incoming;
     double duration = 0;
     double elapsed = 0;
 };
 
-Director* Director::getInstance()
+FrameLoop* FrameLoop::getInstance()
 {
-    if (!instance) instance = new Director();
+    if (!instance) instance = new FrameLoop();
     return instance;
 }
 
-void Director::destroyInstance()
+void FrameLoop::destroyInstance()
 {
     if (!instance) return;
-    Director* d = instance;
+    FrameLoop* d = instance;
     d->tearDownScenes();
     AutoreleasePool::getInstance().drain();
     delete d;
     instance = nullptr;
 }
 
-Director::Director()
+FrameLoop::FrameLoop()
     : scheduler(std::make_unique<Scheduler>()), actionManager(std::make_unique<ActionManager>()),
       eventDispatcher(std::make_unique<EventDispatcher>())
 {
@@ -53,9 +53,9 @@ Director::Director()
                               [actions](float dt) { actions->update(dt); });
 }
 
-Director::~Director()
+FrameLoop::~FrameLoop()
 {
-    // Nodes reach the director while they are destroyed: keep the instance pointer valid while
+    // Nodes reach the FrameLoop while they are destroyed: keep the instance pointer valid while
     // the caches and managers release what they hold.
     instance = this;
     eventDispatcher->removeAllEventListeners();
@@ -66,7 +66,7 @@ Director::~Director()
     view = nullptr;
 }
 
-void Director::tearDownScenes()
+void FrameLoop::tearDownScenes()
 {
     if (transition) {
         transition->outgoing->onExit();
@@ -82,7 +82,7 @@ void Director::tearDownScenes()
     nextScene = nullptr;
 }
 
-void Director::setView(View* v)
+void FrameLoop::setView(View* v)
 {
     if (view.get() == v) return;
     // Textures belong to a renderer: replacing a view empties the caches. (The first view finds
@@ -94,13 +94,13 @@ void Director::setView(View* v)
     view = v;
 }
 
-Renderer* Director::getRenderer()
+Renderer* FrameLoop::getRenderer()
 {
     if (!view) setView(View::createDefault());
     return view ? &view->getPlatform().getRenderer() : nullptr;
 }
 
-TextureCache* Director::getTextureCache()
+TextureCache* FrameLoop::getTextureCache()
 {
     if (!textureCache) {
         Renderer* renderer = getRenderer();
@@ -110,37 +110,37 @@ TextureCache* Director::getTextureCache()
     return textureCache.get();
 }
 
-SpriteFrameCache* Director::getSpriteFrameCache()
+SpriteFrameCache* FrameLoop::getSpriteFrameCache()
 {
     if (!spriteFrameCache) spriteFrameCache = std::make_unique<SpriteFrameCache>();
     return spriteFrameCache.get();
 }
 
-Size Director::getFrameSize() const { return view ? view->getFrameSize() : Size(480, 720); }
+Size FrameLoop::getFrameSize() const { return view ? view->getFrameSize() : Size(480, 720); }
 
-Size Director::getDesignResolutionSize() const { return view ? view->getDesignResolutionSize() : Size(480, 720); }
+Size FrameLoop::getDesignResolutionSize() const { return view ? view->getDesignResolutionSize() : Size(480, 720); }
 
-Size Director::getVisibleSize() const { return view ? view->getVisibleSize() : Size(480, 720); }
+Size FrameLoop::getVisibleSize() const { return view ? view->getVisibleSize() : Size(480, 720); }
 
-Vec2 Director::getVisibleOrigin() const { return view ? view->getVisibleOrigin() : Vec2(); }
+Vec2 FrameLoop::getVisibleOrigin() const { return view ? view->getVisibleOrigin() : Vec2(); }
 
-Rect Director::getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
+Rect FrameLoop::getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
 
-void Director::replaceScene(Scene* scene)
+void FrameLoop::replaceScene(Scene* scene)
 {
     if (!scene) return;
     nextScene = scene;
     nextFade = 0;
 }
 
-void Director::replaceSceneWithFade(Scene* scene, float seconds)
+void FrameLoop::replaceSceneWithFade(Scene* scene, float seconds)
 {
     if (!scene) return;
     nextScene = scene;
     nextFade = std::max(0.0f, seconds);
 }
 
-void Director::setNextScene()
+void FrameLoop::setNextScene()
 {
     RefPtr<Scene> incoming = nextScene;
     nextScene = nullptr;
@@ -173,7 +173,7 @@ void Director::setNextScene()
     incoming->onEnterTransitionDidFinish();
 }
 
-void Director::stepTransition(float dt)
+void FrameLoop::stepTransition(float dt)
 {
     if (!transition) return;
     transition->elapsed += dt;
@@ -186,7 +186,7 @@ void Director::stepTransition(float dt)
     if (runningScene) runningScene->onEnterTransitionDidFinish();
 }
 
-void Director::mainLoop(float dt)
+void FrameLoop::mainLoop(float dt)
 {
     if (ended) return;
     if (endRequested) {
@@ -207,7 +207,7 @@ void Director::mainLoop(float dt)
     AutoreleasePool::getInstance().drain();
 }
 
-void Director::render()
+void FrameLoop::render()
 {
     Renderer& renderer = view->getPlatform().getRenderer();
     const Size frame = view->getFrameSize();
@@ -238,7 +238,7 @@ void Director::render()
     }
 }
 
-bool Director::saveScreenshot(const std::string& path, std::string* error)
+bool FrameLoop::saveScreenshot(const std::string& path, std::string* error)
 {
     if (!getRenderer()) {
         if (error) *error = "no view to draw on";
@@ -248,7 +248,7 @@ bool Director::saveScreenshot(const std::string& path, std::string* error)
     return view->getPlatform().saveScreenshot(path, error);
 }
 
-void Director::handleInput(const InputEvent& e)
+void FrameLoop::handleInput(const InputEvent& e)
 {
     using Type = InputEvent::Type;
     switch (e.type) {

@@ -1,17 +1,17 @@
 // Intrusive reference counting and the autorelease pool.
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <cassert>
 
 namespace engine {
 
-void Ref::release()
+void RefCounted::release()
 {
     assert(refs > 0);
     if (--refs == 0) delete this;
 }
 
-Ref* Ref::autorelease()
+RefCounted* RefCounted::autorelease()
 {
     AutoreleasePool::getInstance().addObject(this);
     return this;
@@ -27,9 +27,9 @@ void AutoreleasePool::drain()
 {
     // Releasing may delete objects whose destructors autorelease more; take the list first.
     while (!objects.empty()) {
-        std::vector<Ref*> batch;
+        std::vector<RefCounted*> batch;
         batch.swap(objects);
-        for (Ref* object : batch) object->release();
+        for (RefCounted* object : batch) object->release();
     }
 }
 
