@@ -158,17 +158,21 @@ bool BubbleList::init(int mode)
     return true;
 }
 
+// The playing screen's widgets, group by group, in drawing order.
 void BubbleList::buildWidgets()
 {
-    const Vec2 B = VisibleRect::bottom();
-    const Vec2 T = VisibleRect::top();
-    const Vec2 C = VisibleRect::center();
-    const float ox = visibleOrigin.x, oy = visibleOrigin.y;
-    const float vw = visibleSize.width, vh = visibleSize.height;
-    float pw = 0;
-    if (Texture2D* pause = FrameLoop::getInstance()->getTextureCache()->addImage("Btn_Pause.png"))
-        pw = static_cast<float>(pause->getPixelsWide());
+    buildDangerLine();
+    buildLauncher();
+    buildItemButtons();
+    buildCounters();
+    buildStarBar();
+    buildPraiseWords();
+}
 
+void BubbleList::buildDangerLine()
+{
+    const Vec2 B = VisibleRect::bottom();
+    const float vw = visibleSize.width;
     dangerLine = Sprite::create("GameMain_Line.png");
     dangerLine->setPosition(B + Vec2(0, dangerLineY));
     dangerLine->setScaleX(winScaleX);
@@ -181,7 +185,14 @@ void BubbleList::buildWidgets()
     dangerLineRight->setPosition(B + Vec2(vw / 2 - dangerLineRight->getContentSize().width / 2 - 2, dangerLineY));
     dangerLineRight->setScaleX(winScaleX);
     addChild(dangerLineRight, 6);
+}
 
+// The launcher and what stands around it: the tower, the aiming arrow, the ceiling strip and the
+// screen's frame.
+void BubbleList::buildLauncher()
+{
+    const Vec2 B = VisibleRect::bottom();
+    const Vec2 T = VisibleRect::top();
     launcherPosition = Vec2(B.x, B.y + 146 - 20);
     nextShotPosition = Vec2(launcherPosition.x - 84 * winScaleX, launcherPosition.y - 30);
     currentShot = nextShot = nullptr;
@@ -206,7 +217,12 @@ void BubbleList::buildWidgets()
         frame->setAnchorPoint(Vec2(0.5f, 0.5f));
         addChild(frame, 7);
     }
+}
 
+// The wave, fire-ball and swap buttons, with the item counts under the first two.
+void BubbleList::buildItemButtons()
+{
+    const Vec2 B = VisibleRect::bottom();
     auto* wave = MenuItemImage::create("GameMain_Wave.png", "GameMain_Wave.png",
                                        [this](RefCounted* s) { menuWaveCallback(s); });
     wave->setPosition(B.x - 170 * winScaleX, B.y + 100);
@@ -237,7 +253,12 @@ void BubbleList::buildWidgets()
     fireLabel->setPosition(fire->getPosition() +
                            Vec2(0, -fire->getContentSize().height / 2 - fireLabel->getContentSize().height / 2 + 10));
     addChild(fireLabel, 7);
+}
 
+// The score, coin and level counters on the top bar, and the pause button.
+void BubbleList::buildCounters()
+{
+    const Vec2 T = VisibleRect::top();
     scoreLabel = Label::createWithBMFont("Fnt/SelectFnt.fnt", format("", totalScore));
     scoreLabel->setPosition(T - Vec2(0, scoreLabel->getContentSize().height / 2 + 97));
     addChild(scoreLabel, 7);
@@ -254,7 +275,16 @@ void BubbleList::buildWidgets()
     addChild(levelLabel, 7);
 
     if (BubbleLayerPlayMenu* pauseLayer = BubbleLayerPlayMenu::create()) addChild(pauseLayer, 7, TAG_PLAY_MENU);
+}
 
+// The star bar with its score and progress bars and the six dim stars.
+void BubbleList::buildStarBar()
+{
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y;
+    const float vw = visibleSize.width, vh = visibleSize.height;
+    float pw = 0;
+    if (Texture2D* pause = FrameLoop::getInstance()->getTextureCache()->addImage("Btn_Pause.png"))
+        pw = static_cast<float>(pause->getPixelsWide());
     Sprite* starBase = Sprite::create("GameMain_Star_Base.png");
     starBase->setPosition(ox + vw - pw / 2 - 7 - 67, oy + vh - 105 + 2);
     starBase->setRotation(10);
@@ -291,7 +321,12 @@ void BubbleList::buildWidgets()
     threeStars[0] = star(Vec2(-45, -6), -5);
     threeStars[1] = star(Vec2(-45, 9.5f), 0);
     threeStars[2] = star(Vec2(-39, 24), 5);
+}
 
+// The ready and go words, and the praise words, hidden until they are called for.
+void BubbleList::buildPraiseWords()
+{
+    const Vec2 C = VisibleRect::center();
     auto word = [&](int kind, Vec2 at) {
         PraiseText* p = PraiseText::create(kind);
         p->setPosition(at);
@@ -1103,19 +1138,7 @@ void BubbleList::onCheckGameStatus(float dt)
         boardSpeed = boardrules::speedFor(flag, bottomRowDepth);
         setBubbleVelocityY(boardSpeed);
     }
-    if (isListTouchCriticalLine(dt)) {
-        playState = 2;
-        setAccelerationY(0);
-        setBubbleVelocityY(0);
-        removeShot();
-        for (int n = lastRow; n >= 0; --n)
-            for (int c = 0; c < boardrules::COLUMNS; ++c)
-                if (Bubble* b = grid[n][c])
-                    b->runAction(
-                        Sequence::create({DelayTime::create(static_cast<float>(lastRow - n + 1) * 0.1f),
-                                          CallFuncN::create([this](Node* node) { onCheckGameStatusCB1(node); })}));
-        runAction(Sequence::create({DelayTime::create(4), CallFunc::create([this] { onCheckGameStatusOver(); })}));
-    }
+    if (isListTouchCriticalLine(dt)) loseLevel();
 }
 
 bool BubbleList::isListTouchCriticalLine(float dt)
@@ -1175,6 +1198,13 @@ void BubbleList::showDie(Node* skull)
     }
     // A level freed meanwhile, or already lost at the danger line, stays as it is.
     if (playState != 1) return;
+    loseLevel();
+}
+
+// The one way a level is lost (the danger line or a death wall): the board stops, the shots go,
+// the bubbles are thrown off row by row from the bottom and the game-over popup follows after 4 s.
+void BubbleList::loseLevel()
+{
     playState = 2;
     setAccelerationY(0);
     setBubbleVelocityY(0);

@@ -190,6 +190,12 @@ private:
     friend T* engine::create(Args&&... args);
     BubbleList() = default;
     void buildWidgets();
+    void buildDangerLine();
+    void buildLauncher();
+    void buildItemButtons();
+    void buildCounters();
+    void buildStarBar();
+    void buildPraiseWords();
     void showLoadError(const std::string& message);
     void lightStars(int band);
     void forgetCurrentShot();
@@ -199,6 +205,7 @@ private:
     void repeatSound(float& timer, int sound, float dt, bool condition);
     void showBlastFire(const engine::Vec2& at);
     void showSkull();
+    void loseLevel();
     friend class LiveBoard;
     engine::Vec2 boardPosition() const { return getPosition(); }
     // The grid as the contact search and the landing rule see it.
