@@ -1275,3 +1275,60 @@ void BubbleList::RomveDownSeelp()
 }
 
 void BubbleList::romveDownCallback() { moveDownFlag = false; }
+
+// --- the snapshot --------------------------------------------------------------------------------
+
+BoardSnapshot BubbleList::snapshot() const
+{
+    BoardSnapshot s;
+    s.playState = playState;
+    s.totalScore = totalScore;
+    s.targetScore = targetScore;
+    s.comboCount = comboCount;
+    s.progressPercent = progressPercent;
+    s.stars = starsLit;
+    s.specialsGiven = specialsGiven;
+    s.lastRow = lastRow;
+    s.boardY = managedPosition.y;
+    s.boardSpeed = boardSpeed;
+    s.launcher = launcherPosition;
+    s.loadError = loadError;
+    auto shotOf = [](const Shot* x) -> std::optional<ShotSnapshot> {
+        if (!x) return std::nullopt;
+        ShotSnapshot v{x->getType(), x->getPosition(), x->isOnShot()};
+        if (const auto* pair = dynamic_cast<const DoubleColor*>(x)) {
+            v.firstColour = pair->getFirstColour();
+            v.secondColour = pair->getSecondColour();
+        }
+        return v;
+    };
+    s.currentShot = shotOf(currentShot);
+    s.nextShot = shotOf(nextShot);
+
+    boardrules::PlainBoard& p = s.board;
+    p.metrics = boardrules::makeMetrics(winScaleX, winScaleY, VisibleRect::top().y);
+    p.cells.resize(static_cast<size_t>(getGridRows()));
+    for (int r = 0; r < getGridRows(); ++r)
+        for (int c = 0; c < boardrules::COLUMNS; ++c) {
+            const Bubble* x = getBubble(r, c);
+            if (!x) continue;
+            boardrules::PlainBubble& cell = p.at(r, c);
+            cell.kind = x->getType();
+            cell.bursting = x->isOnBurst();
+            cell.firstColour = x->getFirstColour();
+            cell.secondColour = x->getSecondColour();
+            cell.position = x->getPosition();
+        }
+    p.offsetY = managedPosition.y;
+    p.tipY = tipSprite ? tipSprite->getPositionY() : ceilingY;
+    p.dangerLineY = dangerLineY;
+    p.visibleHeight = visibleSize.height;
+    p.velocityY = boardSpeed;
+    p.midLineY = midLineY;
+    p.lineExcess = lineExcess;
+    p.motion = risingFlag     ? boardrules::MotionFlag::Rising
+               : moveUpFlag   ? boardrules::MotionFlag::MoveUp
+               : moveDownFlag ? boardrules::MotionFlag::MoveDown
+                              : boardrules::MotionFlag::None;
+    return s;
+}

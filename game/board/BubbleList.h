@@ -6,6 +6,7 @@
 
 #include "app/BaseLayer.h"
 #include "board/BoardRules.h"
+#include "board/BoardSnapshot.h"
 #include "board/Bubble.h"
 #include "services/GameSoundMapping.h"
 
@@ -127,28 +128,19 @@ public:
     void RomveDownSeelp();
     void romveDownCallback();
 
-    // --- state for the game scene, the scenario runner and tests -------------------------------
+    // --- state for the game scene, the scenario runner, the bot and tests ----------------------
+    // Everything the board shows now, read-only.
+    BoardSnapshot snapshot() const;
     int getPlayState() const { return playState; }
     void setPlayState(int s) { playState = s; }
     int getTotalScore() const { return totalScore; }
     int getTargetScore() const { return targetScore; }
     int getComboCount() const { return comboCount; }
-    bool getComboCounted() const { return comboCounted; }
-    void setComboCounted(bool v) { comboCounted = v; }
     void setComboCount(int v) { comboCount = v; }
-    int getProgressPercent() const { return progressPercent; }
-    int getSpecialsGiven() const { return specialsGiven; }
     int getLastRow() const { return lastRow; }
-    int getMapRowCount() const { return mapRowCount; }
     int getLevel() const { return level; }
     float getBoardSpeed() const { return boardSpeed; }
-    float getBubbleSize() const { return bubbleSize; }
-    float getRowPitch() const { return rowPitch; }
-    float getGridLeftX() const { return gridLeftX; }
-    float getCeilingY() const { return ceilingY; }
     float getDangerLineY() const { return dangerLineY; }
-    float getMidLineY() const { return midLineY; }
-    float getLineExcess() const { return lineExcess; }
     int getBottomRowDepth() const { return bottomRowDepth; }
     bool getRisingFlag() const { return risingFlag; }
     void setRisingFlag(bool v) { risingFlag = v; }
@@ -164,18 +156,11 @@ public:
     Shot* getNextShot() const { return nextShot; }
     Shot* getPoolShot(int index) const { return shotPool ? shotPool[index] : nullptr; }
     Shooter* getShooter() const { return shooter; }
-    TipSprite* getTipSprite() const { return tipSprite; }
     Bubble* getHitBubble() const { return hitBubble; }
-    float getHitOverlap() const { return hitOverlap; }
     engine::Vec2 getLauncherPosition() const { return launcherPosition; }
-    engine::Vec2 getNextShotPosition() const { return nextShotPosition; }
-    engine::Vec2 getAimDirection() const { return aimDirection; }
-    engine::Vec2 getCoinTarget() const { return coinTarget; }
-    int getStarsLit() const { return starsLit; }
     // The reason the level could not be built, empty when it was.
     const std::string& getLoadError() const { return loadError; }
     engine::Node* getItemButton(int which) const; // 0 wave, 1 fire, 2 swap
-    engine::Label* getScoreLabel() const { return scoreLabel; }
     engine::Label* getGoldLabel() const { return goldLabel; }
     engine::Label* getFireLabel() const { return fireLabel; }
     engine::Label* getWaveLabel() const { return waveLabel; }

@@ -78,36 +78,7 @@ std::string AutoplayBot::boardState()
     }
 }
 
-PlainBoard AutoplayBot::observe(const BubbleList* b)
-{
-    PlainBoard p;
-    const Size win = FrameLoop::getInstance()->getWinSize();
-    p.metrics = boardrules::makeMetrics(win.width / 480.0f, win.height / 720.0f, VisibleRect::top().y);
-    p.cells.resize(static_cast<size_t>(b->getGridRows()));
-    for (int r = 0; r < b->getGridRows(); ++r)
-        for (int c = 0; c < boardrules::COLUMNS; ++c) {
-            const Bubble* x = b->getBubble(r, c);
-            if (!x) continue;
-            boardrules::PlainBubble& cell = p.at(r, c);
-            cell.kind = x->getType();
-            cell.bursting = x->isOnBurst();
-            cell.firstColour = x->getFirstColour();
-            cell.secondColour = x->getSecondColour();
-            cell.position = x->getPosition();
-        }
-    p.offsetY = b->getManagedPosition().y;
-    p.tipY = b->getTipSprite() ? b->getTipSprite()->getPositionY() : b->getCeilingY();
-    p.dangerLineY = b->getDangerLineY();
-    p.visibleHeight = FrameLoop::getInstance()->getVisibleSize().height;
-    p.velocityY = b->getBoardSpeed();
-    p.midLineY = b->getMidLineY();
-    p.lineExcess = b->getLineExcess();
-    p.motion = b->getRisingFlag()     ? boardrules::MotionFlag::Rising
-               : b->getMoveUpFlag()   ? boardrules::MotionFlag::MoveUp
-               : b->getMoveDownFlag() ? boardrules::MotionFlag::MoveDown
-                                      : boardrules::MotionFlag::None;
-    return p;
-}
+PlainBoard AutoplayBot::observe(const BubbleList* b) { return b->snapshot().board; }
 
 bool AutoplayBot::readyToShoot(const BubbleList* b) const
 {

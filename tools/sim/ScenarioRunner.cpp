@@ -353,39 +353,37 @@ Json::Value ScenarioRunner::snapshot() const
     Json::Value r(Json::objectValue);
     r["frame"] = static_cast<Json::Int64>(frame);
     BubbleList* b = board();
-    auto shotValue = [](Shot* s) -> Json::Value {
+    auto shotValue = [](const std::optional<ShotSnapshot>& s) -> Json::Value {
         if (!s) return Json::Value(Json::nullValue);
         Json::Value v(Json::objectValue);
-        v["kind"] = s->getType();
-        v["x"] = round2(s->getPositionX());
-        v["y"] = round2(s->getPositionY());
-        v["onShot"] = s->isOnShot();
+        v["kind"] = s->kind;
+        v["x"] = round2(s->position.x);
+        v["y"] = round2(s->position.y);
+        v["onShot"] = s->onShot;
         return v;
     };
     if (b) {
-        r["playState"] = b->getPlayState();
-        r["totalScore"] = b->getTotalScore();
-        r["targetScore"] = b->getTargetScore();
-        r["comboCount"] = b->getComboCount();
-        r["progressPercent"] = b->getProgressPercent();
-        r["stars"] = b->getStarsLit();
-        r["specialsGiven"] = b->getSpecialsGiven();
-        r["lastRow"] = b->getLastRow();
-        r["boardY"] = round2(b->getManagedPosition().y);
-        r["boardSpeed"] = round2(b->getBoardSpeed());
+        const BoardSnapshot s = b->snapshot();
+        r["playState"] = s.playState;
+        r["totalScore"] = s.totalScore;
+        r["targetScore"] = s.targetScore;
+        r["comboCount"] = s.comboCount;
+        r["progressPercent"] = s.progressPercent;
+        r["stars"] = s.stars;
+        r["specialsGiven"] = s.specialsGiven;
+        r["lastRow"] = s.lastRow;
+        r["boardY"] = round2(s.boardY);
+        r["boardSpeed"] = round2(s.boardSpeed);
         Json::Value grid(Json::arrayValue);
-        for (int row = 0; row <= b->getLastRow(); ++row) {
+        for (int row = 0; row <= s.lastRow; ++row) {
             Json::Value line(Json::arrayValue);
-            for (int col = 0; col < 9; ++col) {
-                Bubble* cell = b->getBubble(row, col);
-                line.append(cell && !cell->isOnBurst() ? cell->getType() : -1);
-            }
+            for (int col = 0; col < boardrules::COLUMNS; ++col) line.append(s.board.kindAt(row, col));
             grid.append(line);
         }
         r["grid"] = grid;
-        r["currentShot"] = shotValue(b->getCurrentShot());
-        r["nextShot"] = shotValue(b->getNextShot());
-        if (!b->getLoadError().empty()) r["loadError"] = b->getLoadError();
+        r["currentShot"] = shotValue(s.currentShot);
+        r["nextShot"] = shotValue(s.nextShot);
+        if (!s.loadError.empty()) r["loadError"] = s.loadError;
     } else {
         for (const char* key :
              {"playState", "totalScore", "targetScore", "comboCount", "progressPercent", "stars", "specialsGiven"})

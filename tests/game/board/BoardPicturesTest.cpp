@@ -67,7 +67,7 @@ TEST_F(BoardPictures, LevelCompleteWithThreeStars)
     BubbleList* b = board();
     until([&] { return settled(); });
     b->addScore(b->getTargetScore() + 1200); // a level played to the full
-    EXPECT_EQ(b->getStarsLit(), 3);
+    EXPECT_EQ(b->snapshot().stars, 3);
     shootAt(226.5f, 600);
     until([&] { return b->getChildByTag(BubbleList::TAG_RESULT_POPUP) != nullptr; }, 400);
     auto* win = dynamic_cast<BubbleLayerPlayWin*>(b->getChildByTag(BubbleList::TAG_RESULT_POPUP));

@@ -30,8 +30,8 @@ TEST_F(BoardFixture, TenRowMapScrollsIntoPlaceThenCreeps)
     start("tall");
     BubbleList* b = board();
     EXPECT_FLOAT_EQ(b->getDangerLineY(), 211);
-    EXPECT_FLOAT_EQ(b->getLineExcess(), 140.5f);
-    EXPECT_FLOAT_EQ(b->getCeilingY(), 658);
+    EXPECT_FLOAT_EQ(b->snapshot().board.lineExcess, 140.5f);
+    EXPECT_FLOAT_EQ(b->snapshot().board.metrics.ceilingY, 658);
     EXPECT_EQ(b->getPlayState(), 0);
     // 140.5 / 240 s = 0.585 s of scrolling
     const int f = until([&] { return b->getPlayState() == 1; }, 100);
@@ -47,8 +47,8 @@ TEST_F(BoardFixture, SixRowMapPlaysAtOnceAndSinksToSixPitches)
     BubbleList* b = board();
     frames(1);
     EXPECT_FLOAT_EQ(b->getDangerLineY(), 258.5f);
-    EXPECT_FLOAT_EQ(b->getLineExcess(), 0);
-    EXPECT_FLOAT_EQ(b->getMidLineY(), 481.75f);
+    EXPECT_FLOAT_EQ(b->snapshot().board.lineExcess, 0);
+    EXPECT_FLOAT_EQ(b->snapshot().board.midLineY, 481.75f);
     EXPECT_EQ(b->getPlayState(), 1);
     // cell positions relative to the board's motion
     Bubble* corner = b->getBubble(0, 0);
@@ -313,7 +313,7 @@ TEST_F(BoardFixture, DealFollowsTheLevelRules)
         if (k >= 9) ++specials;
     }
     EXPECT_EQ(specials, 6);
-    EXPECT_EQ(b->getSpecialsGiven(), 6);
+    EXPECT_EQ(b->snapshot().specialsGiven, 6);
     TearDown();
     // from level 6 on, mystery and two-colour shots come too
     start("tall", 6);
