@@ -3,11 +3,8 @@
 
 #include "app/MainGame.h"
 #include "app/SceneManage.h"
-#include "app/VisibleRect.h"
-#include "board/Bubble.h"
 #include "board/BubbleKind.h"
 #include "board/BubbleList.h"
-#include "board/DoubleColor.h"
 #include "board/Shot.h"
 #include "dialogs/BubbleLayerPlayFail.h"
 #include "dialogs/BubbleLayerPlayWin.h"
@@ -18,7 +15,6 @@
 #include "engine/ui/MenuItem.h"
 #include "menus/MainLayer.h"
 #include "services/GameData.h"
-#include "widgets/TipSprite.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,16 +26,7 @@ using boardrules::PlannedShot;
 
 namespace {
 
-PlannedShot plannedShot(const Shot* s)
-{
-    PlannedShot p;
-    p.kind = s->getType();
-    if (const auto* pair = dynamic_cast<const DoubleColor*>(s)) {
-        p.firstColour = pair->getFirstColour();
-        p.secondColour = pair->getSecondColour();
-    }
-    return p;
-}
+PlannedShot plannedShot(const ShotSnapshot& s) { return {s.kind, s.firstColour, s.secondColour}; }
 
 ShotPlanner::Options plannerOptions(const AutoplayBot::Options& o)
 {
@@ -183,12 +170,14 @@ void AutoplayBot::tick()
     }
     if (shotsFired >= options.maxShots || !readyToShoot(b)) return;
 
-    const PlainBoard board = observe(b);
-    const PlannedShot current = plannedShot(b->getCurrentShot());
+    // The bot sees what a player sees: the board and the two shots.
+    const BoardSnapshot view = b->snapshot();
+    const PlainBoard& board = view.board;
+    const PlannedShot current = plannedShot(*view.currentShot);
     std::optional<PlannedShot> next;
-    if (options.allowSwap && !swappedThisTurn && b->getNextShot()) next = plannedShot(b->getNextShot());
-    const ShotPlanner::Standing standing{b->getTotalScore(), b->getTargetScore()};
-    const ShotPlanner::Decision d = planner.decide(board, b->getLauncherPosition(), current, next, standing);
+    if (options.allowSwap && !swappedThisTurn && view.nextShot) next = plannedShot(*view.nextShot);
+    const ShotPlanner::Standing standing{view.totalScore, view.targetScore};
+    const ShotPlanner::Decision d = planner.decide(board, view.launcher, current, next, standing);
     if (d.swap) {
         tap(b->getItemButton(2));
         ++swaps;
