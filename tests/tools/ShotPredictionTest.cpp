@@ -70,7 +70,31 @@ struct Case {
 
 } // namespace
 
-class ShotPredictionTest : public ToolScene, public ::testing::WithParamInterface<Case> {};
+// A board ready to shoot: the plain copy's prediction of a shot, then the real shot.
+class PredictionScene : public ToolScene {
+protected:
+    // The touch point of `angle`, and what the rule core predicts the current shot does there.
+    boardrules::ShotResult predict(float angle, engine::Vec2& touch) const
+    {
+        BubbleList* b = board();
+        const engine::Vec2 launcher = b->getLauncherPosition();
+        touch = boardrules::aimPoint(launcher, angle, 200);
+        return boardrules::playShot(AutoplayBot::observe(b), launcher, touch, planned(b->getCurrentShot()), {});
+    }
+    // Fires at `touch`; the shot ends, what it freed falls and fades (0.8 s), the next shot comes to
+    // rest, and `after` frames more run.
+    void fireAndSettle(engine::Vec2 touch, int after)
+    {
+        auto* events = frameLoop->getEventDispatcher();
+        events->dispatchTouch(engine::TouchPhase::Began, 7, touch);
+        events->dispatchTouch(engine::TouchPhase::Ended, 7, touch);
+        frames(5);
+        until([&] { return board()->getPlayState() != 1 || ready(); });
+        frames(after);
+    }
+};
+
+class ShotPredictionTest : public PredictionScene, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ShotPredictionTest, PlannedShotsEndAsTheGamesDo)
 {
@@ -81,20 +105,9 @@ TEST_P(ShotPredictionTest, PlannedShotsEndAsTheGamesDo)
     for (float angle = -157; angle <= -23; angle += 6.7f) {
         start(c.level, *c.map ? std::string(ORBVOLLEY_TEST_DATA) + "/maps/" + c.map + ".tmx" : "", c.shots, 3);
         ASSERT_GT(until([&] { return ready(); }), 0);
-        BubbleList* b = board();
-        const boardrules::PlainBoard before = AutoplayBot::observe(b);
-        const engine::Vec2 launcher = b->getLauncherPosition();
-        const engine::Vec2 touch = boardrules::aimPoint(launcher, angle, 200);
-        const boardrules::ShotResult predicted = boardrules::playShot(before, launcher, touch,
-                                                                      planned(b->getCurrentShot()), {});
-
-        auto* events = frameLoop->getEventDispatcher();
-        events->dispatchTouch(engine::TouchPhase::Began, 7, touch);
-        events->dispatchTouch(engine::TouchPhase::Ended, 7, touch);
-        frames(5);
-        // The shot ends, what it freed falls and fades (0.8 s), the next shot comes to rest.
-        until([&] { return board()->getPlayState() != 1 || ready(); });
-        frames(60);
+        engine::Vec2 touch;
+        const boardrules::ShotResult predicted = predict(angle, touch);
+        fireAndSettle(touch, 60);
         ++compared;
         const bool won = board()->getPlayState() == 3;
         const auto actual = standing(AutoplayBot::observe(board()));
@@ -145,7 +158,7 @@ std::vector<RandomShot> randomShots(int level)
 
 } // namespace
 
-class ShotPredictionLevels : public ToolScene, public ::testing::WithParamInterface<int> {};
+class ShotPredictionLevels : public PredictionScene, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ShotPredictionLevels, TheCorePredictsCellsScoreCoinsAndResult)
 {
@@ -162,20 +175,10 @@ TEST_P(ShotPredictionLevels, TheCorePredictsCellsScoreCoinsAndResult)
                 TearDown();
                 continue;
             }
-            BubbleList* b = board();
-            const boardrules::PlainBoard before = AutoplayBot::observe(b);
-            const engine::Vec2 launcher = b->getLauncherPosition();
-            const engine::Vec2 touch = boardrules::aimPoint(launcher, angle, 200);
-            const boardrules::ShotResult predicted = boardrules::playShot(before, launcher, touch,
-                                                                          planned(b->getCurrentShot()), {});
-            const int score0 = b->getTotalScore(), gold0 = GameData::getInstance()->getGoldNum();
-
-            auto* events = frameLoop->getEventDispatcher();
-            events->dispatchTouch(engine::TouchPhase::Began, 7, touch);
-            events->dispatchTouch(engine::TouchPhase::Ended, 7, touch);
-            frames(5);
-            until([&] { return board()->getPlayState() != 1 || ready(); });
-            frames(150); // fades end, coins reach the counter
+            engine::Vec2 touch;
+            const boardrules::ShotResult predicted = predict(angle, touch);
+            const int score0 = board()->getTotalScore(), gold0 = GameData::getInstance()->getGoldNum();
+            fireAndSettle(touch, 150); // fades end, coins reach the counter
             ++compared;
             const bool won = board()->getPlayState() == 3;
             // A landing against a death wall loses the level 1.5 s later.
