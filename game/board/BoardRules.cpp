@@ -191,6 +191,27 @@ std::tm localTime()
 
 void setLocalTimeSource(std::function<std::tm()> source) { timeSource() = std::move(source); }
 
+// --- A shot's frame ----------------------------------------------------------------------------
+
+PathSweep pathSweep(engine::Vec2 last, engine::Vec2 next)
+{
+    PathSweep p;
+    p.from = last;
+    p.delta = next - last;
+    p.n = static_cast<int>(p.delta.length() + 1);
+    return p;
+}
+
+bool inSteelHighZone(float y, float visibleHeight) { return y > visibleHeight - 210; }
+
+bool steelFlightOver(bool touched, bool stopped, float y, float tipY, float visibleHeight)
+{
+    const float zone = visibleHeight - 210;
+    return (touched && stopped) || (y < zone && y >= tipY) || (y >= zone && y >= visibleHeight);
+}
+
+bool inCeilingBand(float y, float tipY, float size) { return tipY - y - size <= 0; }
+
 // --- The board's frame -------------------------------------------------------------------------
 
 engine::Vec2 launcherPosition(float visibleCentreX, float visibleBottom)

@@ -103,6 +103,25 @@ int ceilingColumn(float x, float gridLeftX, float size);
 std::tm localTime();
 void setLocalTimeSource(std::function<std::tm()> source);
 
+// --- A shot's frame ----------------------------------------------------------------------------
+
+// The contact sweep of one frame: from where the last wall check left the shot, twice the frame's
+// motion ahead (to `next`, one frame on), in steps of at most one unit.
+struct PathSweep {
+    engine::Vec2 from, delta;
+    int n = 1;
+    int points() const { return 2 * n; }
+    engine::Vec2 at(int i) const { return from + delta * (static_cast<float>(i) / static_cast<float>(n)); }
+};
+PathSweep pathSweep(engine::Vec2 last, engine::Vec2 next);
+// The top stretch of the screen where a steel ball's touches do nothing (210 design units, not scaled).
+bool inSteelHighZone(float y, float visibleHeight);
+// A steel ball's flight is over after a frame when it touched a diamond wall (`stopped`) in it, or
+// reached the top of the map, or, in the high zone, the top of the screen.
+bool steelFlightOver(bool touched, bool stopped, float y, float tipY, float visibleHeight);
+// A shot at y has reached the ceiling band under the top of the map at tipY.
+bool inCeilingBand(float y, float tipY, float size);
+
 // --- The board's frame, as numbers ------------------------------------------------------------
 
 // Where the launcher stands: above the bottom of the visible area by 126 design units (not scaled).

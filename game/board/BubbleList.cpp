@@ -615,26 +615,22 @@ void BubbleList::collideTest(float dt)
 {
     Shot* shot = currentShot;
     if (!shot) return;
-    const Vec2 L(shot->getLastX(), shot->getLastY());
-    const Vec2 N = shot->getPosition() + Vec2(shot->getVelocityX(), shot->getVelocityY()) * dt;
-    const Vec2 D = N - L;
-    const int n = static_cast<int>(D.length() + 1);
+    const boardrules::PathSweep sweep = boardrules::pathSweep(
+        Vec2(shot->getLastX(), shot->getLastY()),
+        shot->getPosition() + Vec2(shot->getVelocityX(), shot->getVelocityY()) * dt);
     int b = 0;
-    Vec2 P = L;
-    for (int i = 0; i < 2 * n; ++i) {
-        P = L + D * (static_cast<float>(i) / static_cast<float>(n));
+    Vec2 P = sweep.from;
+    for (int i = 0; i < sweep.points(); ++i) {
+        P = sweep.at(i);
         if (computeCollisionResult(P.x, P.y)) {
             b = collisionAction(hitBubble, P.x, P.y);
             break;
         }
     }
 
-    const float vh = visibleSize.height;
     const float tipY = tipSprite ? tipSprite->getPositionY() : ceilingY;
     if (currentShot && currentShot->getType() == KIND_STEEL) {
-        const float y = currentShot->getPositionY();
-        const bool ends = (b == 1 && steelStopped) || (y < vh - 210 && y >= tipY) || (y >= vh - 210 && y >= vh);
-        if (ends) {
+        if (boardrules::steelFlightOver(b == 1, steelStopped, currentShot->getPositionY(), tipY, visibleSize.height)) {
             generateNextShot();
             steelCounted = steelStopped = false;
         }
@@ -651,7 +647,7 @@ void BubbleList::collideTest(float dt)
     }
     if (!currentShot) return;
     shot = currentShot;
-    if (tipY - shot->getPositionY() - bubbleSize > 0) return;
+    if (!boardrules::inCeilingBand(shot->getPositionY(), tipY, bubbleSize)) return;
 
     int col = boardrules::ceilingColumn(shot->getPositionX(), gridLeftX, bubbleSize);
     if (col < 0) col = 0;
@@ -678,7 +674,8 @@ int BubbleList::collisionAction(Bubble* x, float px, float py)
     boardrules::SteelFlight steel{steelCounted, steelStopped};
     const boardrules::Touch touch = boardrules::touchOutcome(
         cellView(), getGridRows(), LiveBoard::cellOf(x), x->getType(), x->getPosition(), Vec2(px, py),
-        currentShot->getType(), currentShot->getPositionX(), currentShot->getPositionY() > visibleSize.height - 210);
+        currentShot->getType(), currentShot->getPositionX(),
+        boardrules::inSteelHighZone(currentShot->getPositionY(), visibleSize.height));
     const bool over = boardrules::perform(live, touch, steel);
     steelCounted = steel.counted;
     steelStopped = steel.stopped;

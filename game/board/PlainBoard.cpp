@@ -312,9 +312,7 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
         if (pos.y > board.dangerLineY) {
             // The sweep: from where the last wall check left the shot, twice the frame's way ahead.
             const int lastRow = heldRow;
-            const engine::Vec2 N = pos + vel * opt.dt;
-            const engine::Vec2 D = N - last;
-            const int n = static_cast<int>(D.length() + 1);
+            const PathSweep sweep = pathSweep(last, pos + vel * opt.dt);
             int b = 0;
             engine::Vec2 P = last;
             // Rows that a point can touch lie within a diameter (and a row to spare) of it; the rest are skipped,
@@ -324,10 +322,10 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
             if (lastRow >= 0)
                 for (int c = 0; c < COLUMNS; ++c)
                     if (board.holds(lastRow, c)) lowest = std::min(lowest, board.at(lastRow, c).position.y);
-            const engine::Vec2 far = last + D * (static_cast<float>(2 * n - 1) / static_cast<float>(n));
-            const int points = std::max(last.y, far.y) + S + 2 < lowest ? 0 : 2 * n;
+            const engine::Vec2 far = sweep.at(sweep.points() - 1);
+            const int points = std::max(last.y, far.y) + S + 2 < lowest ? 0 : sweep.points();
             for (int i = 0; i < points; ++i) {
-                P = last + D * (static_cast<float>(i) / static_cast<float>(n));
+                P = sweep.at(i);
                 const int lo = std::max(0, static_cast<int>(std::floor((row0 - P.y - S - 1) / m.rowPitch)) - 1);
                 const int hi = std::min(lastRow, static_cast<int>(std::ceil((row0 - P.y + S + 1) / m.rowPitch)) + 1);
                 if (hi < lo) continue;
@@ -337,7 +335,7 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
                 const PlainBubble& xb = board.at(X.row, X.col);
                 out.touched = X;
                 const Touch t = touchOutcome(cellAt, board.rows(), X, xb.kind, xb.position, P, kind, pos.x,
-                                             pos.y > vh - 210);
+                                             inSteelHighZone(pos.y, vh));
                 switch (t.what) {
                 case Touch::What::Key: out.keyFreed = true; [[fallthrough]];
                 case Touch::What::Blast:
@@ -365,10 +363,9 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
                 break;
             }
             if (kind == KIND_STEEL) {
-                const bool ends = (b == 1 && steel.stopped) || (pos.y < vh - 210 && pos.y >= board.tipY) ||
-                                  (pos.y >= vh - 210 && pos.y >= vh);
-                if (ends) return finish(ShotEnd::SteelDone, {});
-            } else if (board.tipY - pos.y - S <= 0) {
+                if (steelFlightOver(b == 1, steel.stopped, pos.y, board.tipY, vh))
+                    return finish(ShotEnd::SteelDone, {});
+            } else if (inCeilingBand(pos.y, board.tipY, S)) {
                 // The ceiling band.
                 out.ceiling = true;
                 out.touched = {};

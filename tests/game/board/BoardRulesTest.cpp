@@ -196,3 +196,35 @@ TEST(BoardRulesTest, KindsAndPairs)
     EXPECT_EQ(bubblekind::recolourPicture(KIND_FIRE), "Prop/Bubble_Bomb.png");
     EXPECT_EQ(bubblekind::shotPicture(KIND_KEY), "Prop/Bubble_Key.png");
 }
+
+// A bubble still fading out no longer holds its cell: the landing and ceiling rules treat it as
+// gone, so a shot fired during a burst settles where it touches rather than flying on.
+TEST(BoardRulesTest, FadingCellsAreFreeForLandingAndTheCeiling)
+{
+    const Metrics m = makeMetrics(1, 1, 720);
+    struct Grid {
+        CellView cells[2][COLUMNS] = {};
+        CellView operator()(int r, int c) const { return r < 2 ? cells[r][c] : CellView{}; }
+    };
+    auto bubble = [&](int r, int c, bool fading) {
+        const engine::Vec2 p = cellPosition(m, r, c);
+        return CellView{true, fading, p.x, p.y, KIND_RED};
+    };
+    for (const bool fading : {false, true}) {
+        Grid g;
+        g.cells[0][4] = bubble(0, 4, fading);
+        // Reaching the ceiling just left of (0, 4): past a standing bubble the shot takes (0, 3),
+        // past a fading one it takes the cell itself.
+        const Cell top = ceilingCell(g, 4, g.cells[0][4].x - 10);
+        EXPECT_EQ(top.col, fading ? 4 : 3) << "fading " << fading;
+
+        // Touching (0, 3) from its right, with (0, 4) standing or fading: the shot takes (0, 4)
+        // only when it is fading; else it goes on to the cell below.
+        g.cells[0][3] = bubble(0, 3, false);
+        const engine::Vec2 at(g.cells[0][3].x, g.cells[0][3].y);
+        const Landing land = landingCell(g, 22, 0, 3, at, at + engine::Vec2(20, -5), at.x + 20);
+        ASSERT_EQ(land.kind, Landing::Kind::Target);
+        EXPECT_EQ(land.row, fading ? 0 : 1) << "fading " << fading;
+        EXPECT_EQ(land.col, fading ? 4 : 3) << "fading " << fading;
+    }
+}
