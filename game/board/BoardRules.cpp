@@ -134,6 +134,8 @@ int progressPercent(int total, int target)
     return static_cast<int>(p > 80 ? 80 : p);
 }
 
+bool earnsPraise(int n, bool bounced) { return n >= 6 && !bounced; }
+
 int praiseKind(int n)
 {
     if (n >= 6 && n <= 8) return 1;

@@ -85,6 +85,8 @@ int progressPercent(int total, int target);
 // The praise word for n bubbles removed at once: 0 Excellent, 1 Good, 2 Great, 3 Nice (the
 // PraiseText kinds), -1 none.
 int praiseKind(int n);
+// A removal of n bubbles at once earns a praise word: six or more, by a shot that did not bounce.
+bool earnsPraise(int n, bool bounced);
 
 // The speed rule. Flags in their order of precedence.
 enum class MotionFlag { Rising, MoveUp, MoveDown, None };

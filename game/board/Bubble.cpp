@@ -129,7 +129,7 @@ void Bubble::leaveAtOnce(int score)
 
 void Bubble::showBubbleAppraiseText(const BubbleVector& list, bool bounced)
 {
-    if (list.size() >= 6 && !bounced && board)
+    if (board && boardrules::earnsPraise(static_cast<int>(list.size()), bounced))
         board->showScoreAppraiseText(getPositionX(), getPositionY(), static_cast<int>(list.size()));
 }
 

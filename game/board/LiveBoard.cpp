@@ -128,7 +128,8 @@ void LiveBoard::resetCombo()
 void LiveBoard::praise(Cell k, int removed, bool bounced)
 {
     const Bubble* b = at(k);
-    if (b && removed >= 6 && !bounced) board->showScoreAppraiseText(b->getPositionX(), b->getPositionY(), removed);
+    if (b && boardrules::earnsPraise(removed, bounced))
+        board->showScoreAppraiseText(b->getPositionX(), b->getPositionY(), removed);
 }
 
 void LiveBoard::glow(Cell k)
