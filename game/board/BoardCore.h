@@ -10,7 +10,7 @@
 // A board B offers:
 //   bool holds(int row, int col) const      a bubble that is neither fading nor claimed by a blast
 //   int kindAt(int row, int col) const      its kind (only asked where holds)
-//   ColourPairOf pairAt(int row, int col)   the two colours of a two-colour bubble
+//   bubblekind::ColourPair pairAt(int row, int col)  the two colours of a two-colour bubble
 //   int rows() const                        the rows of the grid
 //   int lastRow() const                     the lowest row that may hold a bubble
 //   bool won() const                        the key has been freed already
