@@ -11,15 +11,15 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
-struct Scheduler::TargetState {
-    Target target = nullptr;
-    bool paused = false;
-};
-
 struct Scheduler::Entry {
     Target target = nullptr;
     Callback callback;
     int priority = 0;
+    bool isTimer = false;
+    bool removed = false;
+    TargetState* state = nullptr; // the target's books; valid while the entry is not removed
+    Updates::iterator updateSlot; // where an update sits in `updates`
+    Timers::iterator timerSlot;   // where a timer sits in `timers`
     // Timers only.
     std::string key;
     double interval = 0;
@@ -27,7 +27,14 @@ struct Scheduler::Entry {
     double elapsed = 0;
     unsigned repeatsLeft = 0; // firings after the first
     bool fired = false;
-    bool removed = false;
+};
+
+// What the scheduler knows of one target: its pause state and its live entries.
+struct Scheduler::TargetState {
+    bool paused = false;
+    Entry* update = nullptr;
+    std::unordered_map<std::string, Entry*> timers; // by key
+    bool idle() const { return !update && timers.empty(); }
 };
 
 Scheduler::Scheduler() = default;
@@ -35,46 +42,59 @@ Scheduler::~Scheduler() = default;
 
 Scheduler::TargetState& Scheduler::stateFor(Target target)
 {
-    for (auto& s : targets)
-        if (s->target == target) return *s;
-    targets.push_back(std::make_unique<TargetState>());
-    targets.back()->target = target;
-    return *targets.back();
+    auto& state = targets[target];
+    if (!state) {
+        state = std::make_unique<TargetState>();
+        idleTargets.push_back(target);
+    }
+    return *state;
 }
 
 const Scheduler::TargetState* Scheduler::findState(Target target) const
 {
-    for (const auto& s : targets)
-        if (s->target == target) return s.get();
-    return nullptr;
+    const auto it = targets.find(target);
+    return it == targets.end() ? nullptr : it->second.get();
 }
 
 void Scheduler::scheduleUpdate(Target target, int priority, bool paused, Callback callback)
 {
     unscheduleUpdate(target);
     auto entry = std::make_unique<Entry>();
-    entry->target = target;
-    entry->priority = priority;
-    entry->callback = std::move(callback);
-    auto pos = std::upper_bound(updates.begin(), updates.end(), priority,
-                                [](int p, const std::unique_ptr<Entry>& e) { return p < e->priority; });
-    updates.insert(pos, std::move(entry));
-    adoptTarget(target, paused);
+    Entry& e = *entry;
+    e.target = target;
+    e.priority = priority;
+    e.callback = std::move(callback);
+    // A multimap puts an equal key after those already there: same priorities run as scheduled.
+    e.updateSlot = updates.emplace(priority, std::move(entry));
+    adoptTarget(target, paused, e);
+    e.state->update = &e;
 }
 
-void Scheduler::adoptTarget(Target target, bool paused)
+void Scheduler::adoptTarget(Target target, bool paused, Entry& entry)
 {
     // A target that is already known keeps its pause state (the pause popup may hold it paused);
     // a new one takes the caller's.
     const bool known = findState(target) != nullptr;
     TargetState& state = stateFor(target);
     if (!known) state.paused = paused;
+    entry.state = &state;
+}
+
+void Scheduler::retire(Entry& e)
+{
+    if (e.removed) return;
+    e.removed = true;
+    TargetState& state = *e.state;
+    if (e.isTimer) state.timers.erase(e.key);
+    else state.update = nullptr;
+    if (state.idle()) idleTargets.push_back(e.target);
+    retired.push_back(&e);
 }
 
 void Scheduler::unscheduleUpdate(Target target)
 {
-    for (auto& e : updates)
-        if (e->target == target) e->removed = true;
+    auto it = targets.find(target);
+    if (it != targets.end() && it->second->update) retire(*it->second->update);
     if (!updating) collectGarbage();
 }
 
@@ -83,14 +103,17 @@ void Scheduler::schedule(Callback callback, Target target, float interval, unsig
 {
     unschedule(key, target);
     auto entry = std::make_unique<Entry>();
-    entry->target = target;
-    entry->callback = std::move(callback);
-    entry->key = key;
-    entry->interval = interval;
-    entry->delay = delay;
-    entry->repeatsLeft = repeat;
-    timers.push_back(std::move(entry));
-    adoptTarget(target, paused);
+    Entry& e = *entry;
+    e.target = target;
+    e.isTimer = true;
+    e.callback = std::move(callback);
+    e.key = key;
+    e.interval = interval;
+    e.delay = delay;
+    e.repeatsLeft = repeat;
+    e.timerSlot = timers.insert(timers.end(), std::move(entry));
+    adoptTarget(target, paused, e);
+    e.state->timers[key] = &e;
 }
 
 void Scheduler::scheduleOnce(Callback callback, Target target, float delay, const std::string& key)
@@ -100,24 +123,31 @@ void Scheduler::scheduleOnce(Callback callback, Target target, float delay, cons
 
 void Scheduler::unschedule(const std::string& key, Target target)
 {
-    for (auto& e : timers)
-        if (e->target == target && e->key == key) e->removed = true;
+    auto it = targets.find(target);
+    if (it != targets.end()) {
+        auto timer = it->second->timers.find(key);
+        if (timer != it->second->timers.end()) retire(*timer->second);
+    }
     if (!updating) collectGarbage();
 }
 
 void Scheduler::unscheduleAllForTarget(Target target)
 {
-    for (auto& e : timers)
-        if (e->target == target) e->removed = true;
-    for (auto& e : updates)
-        if (e->target == target) e->removed = true;
+    auto it = targets.find(target);
+    if (it != targets.end()) {
+        TargetState& state = *it->second;
+        std::vector<Entry*> doomed; // retiring takes them out of state.timers
+        for (auto& [key, e] : state.timers) doomed.push_back(e);
+        for (Entry* e : doomed) retire(*e);
+        if (state.update) retire(*state.update);
+    }
     if (!updating) collectGarbage();
 }
 
 bool Scheduler::isScheduled(const std::string& key, Target target) const
 {
-    return std::any_of(timers.begin(), timers.end(),
-                       [&](const auto& e) { return e->target == target && e->key == key && !e->removed; });
+    const TargetState* s = findState(target);
+    return s && s->timers.count(key) > 0;
 }
 
 void Scheduler::pauseTarget(Target target) { stateFor(target).paused = true; }
@@ -125,8 +155,8 @@ void Scheduler::pauseTarget(Target target) { stateFor(target).paused = true; }
 void Scheduler::resumeTarget(Target target)
 {
     // Only targets still known are resumed: a target that went away meanwhile is not revived.
-    for (auto& s : targets)
-        if (s->target == target) s->paused = false;
+    auto it = targets.find(target);
+    if (it != targets.end()) it->second->paused = false;
 }
 
 bool Scheduler::isTargetPaused(Target target) const
@@ -138,18 +168,17 @@ bool Scheduler::isTargetPaused(Target target) const
 std::set<Scheduler::Target> Scheduler::pauseAllTargetsWithMinPriority(int minPriority)
 {
     std::set<Target> paused;
-    auto pauseIt = [&](Target t) {
-        TargetState& s = stateFor(t);
-        if (!s.paused) {
-            s.paused = true;
-            paused.insert(t);
+    auto pauseIt = [&](Entry& e) {
+        if (!e.state->paused) {
+            e.state->paused = true;
+            paused.insert(e.target);
         }
     };
-    for (auto& e : updates)
-        if (!e->removed && e->priority >= minPriority) pauseIt(e->target);
+    for (auto it = updates.lower_bound(minPriority); it != updates.end(); ++it)
+        if (!it->second->removed) pauseIt(*it->second);
     if (minPriority <= 0)
         for (auto& e : timers)
-            if (!e->removed) pauseIt(e->target);
+            if (!e->removed) pauseIt(*e);
     return paused;
 }
 
@@ -162,17 +191,18 @@ void Scheduler::update(float dt)
 {
     updating = true;
     // Entries added during this frame start in the next one: iterate over what exists now.
+    // Entries retired meanwhile stay in place, marked, until the frame is over.
     frameUpdates.clear();
-    for (auto& e : updates) frameUpdates.push_back(e.get());
+    for (auto& [priority, e] : updates) frameUpdates.push_back(e.get());
     for (Entry* e : frameUpdates) {
-        if (e->removed || isTargetPaused(e->target)) continue;
+        if (e->removed || e->state->paused) continue;
         e->callback(dt);
     }
 
     frameTimers.clear();
     for (auto& e : timers) frameTimers.push_back(e.get());
     for (Entry* e : frameTimers) {
-        if (e->removed || isTargetPaused(e->target)) continue;
+        if (e->removed || e->state->paused) continue;
         e->elapsed += dt;
         const double due = e->fired ? e->interval : e->delay;
         if (e->elapsed + kTimeEpsilon < due) continue;
@@ -180,9 +210,9 @@ void Scheduler::update(float dt)
         e->elapsed = e->fired && e->interval > 0 ? std::max(0.0, e->elapsed - e->interval) : 0.0;
         if (e->fired && e->repeatsLeft != REPEAT_FOREVER) --e->repeatsLeft;
         e->fired = true;
-        if (e->repeatsLeft == 0) e->removed = true;
         // Copy: the callback may unschedule (and so replace) its own entry.
         Callback callback = e->callback;
+        if (e->repeatsLeft == 0) retire(*e);
         callback(since);
     }
     updating = false;
@@ -191,18 +221,26 @@ void Scheduler::update(float dt)
 
 void Scheduler::collectGarbage()
 {
-    auto gone = [](const std::unique_ptr<Entry>& e) { return e->removed; };
-    updates.erase(std::remove_if(updates.begin(), updates.end(), gone), updates.end());
-    timers.erase(std::remove_if(timers.begin(), timers.end(), gone), timers.end());
-    targets.erase(std::remove_if(targets.begin(), targets.end(),
-                                 [&](const std::unique_ptr<TargetState>& s) {
-                                     auto uses = [&](const std::unique_ptr<Entry>& e) {
-                                         return e->target == s->target;
-                                     };
-                                     return std::none_of(updates.begin(), updates.end(), uses) &&
-                                            std::none_of(timers.begin(), timers.end(), uses);
-                                 }),
-                  targets.end());
+    // Letting a callback go may free what it holds, and a node freed so unschedules itself:
+    // the entries are taken out first and destroyed only once the books are whole again.
+    std::vector<std::unique_ptr<Entry>> dying;
+    dying.reserve(retired.size());
+    for (Entry* e : retired) {
+        if (e->isTimer) {
+            dying.push_back(std::move(*e->timerSlot));
+            timers.erase(e->timerSlot);
+        } else {
+            dying.push_back(std::move(e->updateSlot->second));
+            updates.erase(e->updateSlot);
+        }
+    }
+    retired.clear();
+    // A target with no entries left is forgotten, pause state and all.
+    for (Target t : idleTargets) {
+        auto it = targets.find(t);
+        if (it != targets.end() && it->second->idle()) targets.erase(it);
+    }
+    idleTargets.clear();
 }
 
 } // namespace engine

@@ -5,9 +5,12 @@
 
 #include <climits>
 #include <functional>
+#include <list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -59,14 +62,26 @@ public:
 private:
     struct Entry;
     struct TargetState;
+    using Updates = std::multimap<int, std::unique_ptr<Entry>>; // by priority, then as scheduled
+    using Timers = std::list<std::unique_ptr<Entry>>;           // in the order they were scheduled
+
     TargetState& stateFor(Target target);
-    void adoptTarget(Target target, bool paused);
     const TargetState* findState(Target target) const;
+    void adoptTarget(Target target, bool paused, Entry& entry);
+    // Takes a live entry out of its target's books; the entry itself stays, marked, until the
+    // next collectGarbage (after the frame when update() is running).
+    void retire(Entry& entry);
+    // Lets go of retired entries and of targets left with no entries. Runs after each unschedule
+    // outside update() and after each frame.
     void collectGarbage();
 
-    std::vector<std::unique_ptr<Entry>> updates; // kept sorted by priority (stable)
-    std::vector<std::unique_ptr<Entry>> timers;  // in the order they were scheduled
-    std::vector<std::unique_ptr<TargetState>> targets;
+    // Each operation touches only its own target's entries, so scheduling and unscheduling N
+    // targets costs time in proportion to N.
+    Updates updates;
+    Timers timers;
+    std::unordered_map<Target, std::unique_ptr<TargetState>> targets;
+    std::vector<Target> idleTargets;               // may have no entries left; checked by collectGarbage
+    std::vector<Entry*> retired;                   // still in updates or timers, erased by collectGarbage
     std::vector<Entry*> frameUpdates, frameTimers; // reused by update()
     bool updating = false;
 };
