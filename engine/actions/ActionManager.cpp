@@ -5,14 +5,17 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
 struct ActionManager::Element {
     RefPtr<Node> target;
     std::vector<RefPtr<Action>> actions;
-    std::vector<bool> removed; // parallel to actions, set while updating
+    std::vector<bool> removed; // parallel to actions, set until collectGarbage runs
     bool paused = false;
+    bool isMarked = false; // listed in `marked`
+    Elements::iterator slot;
 };
 
 ActionManager::ActionManager() = default;
@@ -22,13 +25,24 @@ ActionManager::~ActionManager()
     // Nodes may reach back into the manager while they are released; empty it first.
     auto doomed = std::move(elements);
     elements.clear();
+    index.clear();
+    marked.clear();
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const
 {
-    for (const auto& e : elements)
-        if (e->target.get() == target) return e.get();
-    return nullptr;
+    const auto it = index.find(target);
+    return it == index.end() ? nullptr : it->second;
+}
+
+void ActionManager::markRemoved(Element& e, size_t i)
+{
+    e.removed[i] = true;
+    e.actions[i]->stop();
+    if (!e.isMarked) {
+        e.isMarked = true;
+        marked.push_back(&e);
+    }
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused)
@@ -36,10 +50,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     if (!action || !target) return;
     Element* e = find(target);
     if (!e) {
-        elements.push_back(std::make_unique<Element>());
-        e = elements.back().get();
+        e = elements.emplace_back(std::make_unique<Element>()).get();
+        e->slot = std::prev(elements.end());
         e->target = target;
         e->paused = paused;
+        index.emplace(target, e);
     }
     e->actions.emplace_back(action);
     e->removed.push_back(false);
@@ -48,14 +63,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 
 void ActionManager::removeAction(Action* action)
 {
-    for (auto& e : elements) {
-        for (size_t i = 0; i < e->actions.size(); ++i) {
-            if (e->actions[i].get() == action && !e->removed[i]) {
-                e->removed[i] = true;
-                action->stop();
-                if (!updating) collectGarbage();
-                return;
-            }
+    // An action runs on one node at a time, the one addAction started it on.
+    Element* e = action ? find(action->getOriginalTarget()) : nullptr;
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i].get() == action && !e->removed[i]) {
+            markRemoved(*e, i);
+            if (!updating) collectGarbage();
+            return;
         }
     }
 }
@@ -66,8 +81,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target)
     if (!e) return;
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (!e->removed[i] && e->actions[i]->getTag() == tag) {
-            e->removed[i] = true;
-            e->actions[i]->stop();
+            markRemoved(*e, i);
             break;
         }
     }
@@ -78,12 +92,8 @@ void ActionManager::removeAllActionsFromTarget(const Node* target)
 {
     Element* e = find(target);
     if (!e) return;
-    for (size_t i = 0; i < e->actions.size(); ++i) {
-        if (!e->removed[i]) {
-            e->removed[i] = true;
-            e->actions[i]->stop();
-        }
-    }
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        if (!e->removed[i]) markRemoved(*e, i);
     if (!updating) collectGarbage();
 }
 
@@ -91,16 +101,9 @@ void ActionManager::removeAllActions()
 {
     // Mark everything first and collect once: collecting drops elements (and may delete their
     // targets), so it must not run while the list is being walked.
-    for (size_t k = 0; k < elements.size(); ++k) {
-        Element* e = elements[k].get();
-        if (!e) continue;
-        for (size_t i = 0; i < e->actions.size(); ++i) {
-            if (!e->removed[i]) {
-                e->removed[i] = true;
-                e->actions[i]->stop();
-            }
-        }
-    }
+    for (auto& e : elements)
+        for (size_t i = 0; i < e->actions.size(); ++i)
+            if (!e->removed[i]) markRemoved(*e, i);
     if (!updating) collectGarbage();
 }
 
@@ -160,10 +163,7 @@ void ActionManager::update(float dt)
             if (e->removed[i] || e->paused) continue;
             RefPtr<Action> action = e->actions[i];
             action->step(dt);
-            if (!e->removed[i] && action->isDone()) {
-                e->removed[i] = true;
-                action->stop();
-            }
+            if (!e->removed[i] && action->isDone()) markRemoved(*e, i);
         }
     }
     updating = false;
@@ -177,7 +177,10 @@ void ActionManager::collectGarbage()
     // out of the lists first and let go only once the lists are whole again.
     std::vector<RefPtr<Action>> finished;
     std::vector<std::unique_ptr<Element>> dead;
-    for (auto& e : elements) {
+    std::vector<Element*> work;
+    work.swap(marked);
+    for (Element* e : work) {
+        e->isMarked = false;
         std::vector<RefPtr<Action>> kept;
         for (size_t r = 0; r < e->actions.size(); ++r) {
             if (e->removed[r]) finished.push_back(std::move(e->actions[r]));
@@ -185,9 +188,12 @@ void ActionManager::collectGarbage()
         }
         e->actions = std::move(kept);
         e->removed.assign(e->actions.size(), false);
-        if (e->actions.empty()) dead.push_back(std::move(e));
+        if (e->actions.empty()) {
+            index.erase(e->target.get());
+            dead.push_back(std::move(*e->slot));
+            elements.erase(e->slot);
+        }
     }
-    elements.erase(std::remove(elements.begin(), elements.end(), nullptr), elements.end());
     finished.clear();
     dead.clear();
 }

@@ -5,7 +5,9 @@
 #include "engine/base/RefCounted.h"
 
 #include <cstddef>
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -39,10 +41,17 @@ public:
 
 private:
     struct Element;
+    using Elements = std::list<std::unique_ptr<Element>>; // in the order targets got their first action
     Element* find(const Node* target) const;
+    // Marks the element's action `i` as gone and stops it; collectGarbage lets it go.
+    void markRemoved(Element& element, size_t i);
+    // Lets go of marked actions and of targets left with none. Only elements with marks are
+    // visited, so each removal costs time in proportion to its own target's actions.
     void collectGarbage();
 
-    std::vector<std::unique_ptr<Element>> elements;
+    Elements elements;
+    std::unordered_map<const Node*, Element*> index;
+    std::vector<Element*> marked; // elements with actions marked gone, each once
     bool updating = false;
 };
 
