@@ -31,6 +31,24 @@ protected:
     Node* node = nullptr;
 };
 
+// Never done; calls `fn` at every step.
+class Ticker final : public Action {
+public:
+    static Ticker* create(std::function<void(Ticker*)> fn)
+    {
+        auto* t = new Ticker;
+        t->fn = std::move(fn);
+        t->autorelease();
+        return t;
+    }
+    void step(float) override { fn(this); }
+    bool isDone() const override { return false; }
+    Ticker* clone() const override { return create(fn); }
+
+private:
+    std::function<void(Ticker*)> fn;
+};
+
 TEST_F(ActionTimingTest, CompletesInTheFrameItsTimeReachesTheDuration)
 {
     // duration in frames of 1/60 s -> frame in which the callback after it runs
@@ -174,6 +192,40 @@ TEST_F(ActionTimingTest, RemoveSelfInsideASequenceStopsIt)
     EXPECT_EQ(doomed->getParent(), nullptr); // gone (kept alive only until the frame ended)
     frameLoop->mainLoop(kDt);
     EXPECT_FALSE(after);
+}
+
+// Nodes step in the order they got their first action; removals during a frame take effect at
+// once, actions added during it wait for the next frame, and a node that lost every action
+// queues up again at the end.
+TEST_F(ActionTimingTest, RemovalsAndAdditionsDuringAFrameKeepTheStepOrder)
+{
+    Node* b = Node::create();
+    Node* c = Node::create();
+    scene->addChild(b);
+    scene->addChild(c);
+    std::string log;
+    auto ticker = [&](const char* name) { return Ticker::create([&log, name](Ticker*) { log += name; }); };
+    node->runAction(Ticker::create([&](Ticker* self) {
+        log += "A";
+        b->stopAllActions();
+        c->runAction(ticker("d"));
+        node->stopAction(self);
+    }));
+    node->runAction(ticker("a"));
+    b->runAction(ticker("b"));
+    c->runAction(ticker("c"));
+    frameLoop->mainLoop(kDt);
+    EXPECT_EQ(log, "Aac");
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
+    b->runAction(ticker("b"));
+    log.clear();
+    frameLoop->mainLoop(kDt);
+    EXPECT_EQ(log, "acdb");
+    c->stopAction(c->getActionByTag(Action::INVALID_TAG));
+    log.clear();
+    frameLoop->mainLoop(kDt);
+    EXPECT_EQ(log, "adb");
 }
 
 } // namespace
