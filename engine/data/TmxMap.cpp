@@ -194,7 +194,8 @@ private:
             return false;
         const int64_t count = int64_t{w} * h;
         if (count > maxLayerTiles)
-            return fail(path, where + std::to_string(w) + " x " + std::to_string(h) + " tiles is too large");
+            return fail(path, where + std::to_string(w) + " x " + std::to_string(h) + " tiles, more than the " +
+                                  std::to_string(maxLayerTiles) + " a layer may have");
         const pugi::xml_node data = node.child("data");
         if (!data) return fail(path, where + "no <data>");
         if (data.child("chunk")) return fail(path, where + "chunked (infinite) data is not supported");
@@ -208,9 +209,9 @@ private:
         const auto expected = static_cast<size_t>(count);
         const std::string size = " (" + std::to_string(w) + " x " + std::to_string(h) + " tiles)";
         if (encoding.empty()) {
-            if (!readXmlTiles(path, where, data, tiles)) return false;
+            if (!readXmlTiles(path, where, data, expected, tiles)) return false;
         } else if (encoding == "csv") {
-            if (!readCsvTiles(path, where, data.text().get(), tiles)) return false;
+            if (!readCsvTiles(path, where, data.text().get(), expected, tiles)) return false;
         } else if (encoding == "base64") {
             std::string why;
             auto bytes = Base64::decode(data.text().get(), &why);
@@ -245,7 +246,8 @@ private:
         return true;
     }
 
-    bool readXmlTiles(const std::string& path, const std::string& where, const pugi::xml_node& data,
+    // Reading stops one tile past `expected`: the caller reports the count, however long the data.
+    bool readXmlTiles(const std::string& path, const std::string& where, const pugi::xml_node& data, size_t expected,
                       std::vector<uint32_t>& tiles)
     {
         for (const pugi::xml_node& tile : data.children("tile")) {
@@ -256,14 +258,14 @@ private:
                 return fail(path,
                             where + "bad tile gid " + quoted(gid.value()) + " at tile " + std::to_string(tiles.size()));
             tiles.push_back(id);
-            if (tiles.size() > static_cast<size_t>(maxLayerTiles)) break; // reported as a count fault
+            if (tiles.size() > expected) break;
         }
         return true;
     }
 
     // Comma-separated ids; blanks and line breaks around them are allowed, and so is one comma
-    // after the last id.
-    bool readCsvTiles(const std::string& path, const std::string& where, std::string_view text,
+    // after the last id. Stops one tile past `expected`, as readXmlTiles does.
+    bool readCsvTiles(const std::string& path, const std::string& where, std::string_view text, size_t expected,
                       std::vector<uint32_t>& tiles)
     {
         text = trimBlanks(text);
@@ -278,7 +280,7 @@ private:
                             where + "bad csv number " + quoted(token) + " at tile " + std::to_string(tiles.size()));
             tiles.push_back(id);
             if (comma == std::string_view::npos) return true;
-            if (tiles.size() > static_cast<size_t>(maxLayerTiles)) return true; // a count fault
+            if (tiles.size() > expected) return true;
             text.remove_prefix(comma + 1);
         }
     }

@@ -81,6 +81,10 @@ bool BubbleMap::readLevelFile(const std::string& path, const std::string& name, 
     if (layer->getHeight() < 1) {
         faults.push_back(name + ": the layer has no rows");
         ok = false;
+    } else if (layer->getHeight() > MAX_ROWS) {
+        faults.push_back(name + ": " + std::to_string(layer->getHeight()) + " rows, more than the " +
+                         std::to_string(MAX_ROWS) + " a level may have");
+        ok = false;
     }
     const auto& sets = tmx->getTilesets();
     if (sets.empty()) {

@@ -1,7 +1,7 @@
 // A level's starting layout: the tile layer "Layer" of the level's TMX file read into a table of
-// bubble kinds (-1 for an empty cell). A file that is missing, malformed, not 9 wide or holding a
-// code no level may hold (the two-colour kind, codes past the key) is refused with a one-line
-// reason naming the file.
+// bubble kinds (-1 for an empty cell). A file that is missing, malformed, not 9 wide, taller than
+// MAX_ROWS or holding a code no level may hold (the two-colour kind, codes past the key) is refused
+// with a one-line reason naming the file.
 #pragma once
 
 #include "engine/base/Create.h"
@@ -12,6 +12,10 @@
 
 class BubbleMap final : public engine::RefCounted {
 public:
+    // The most rows a level may have. The shipped levels have at most 20; a board of this many
+    // rows still loads in a fraction of a second.
+    static constexpr int MAX_ROWS = 1000;
+
     // The map of "Bubble/<level>.tmx" (or of the file set by setLevelFileOverride), autoreleased;
     // null when the file cannot be used, with the reason in getLastError().
     static BubbleMap* creatMap(int level);
@@ -22,7 +26,7 @@ public:
     static const std::string& getLastError();
     static std::string levelFileName(int level);
     // The contract of a level file, which the game and the level checker both hold a file to: a
-    // readable tile map, a tile layer "Layer" 9 tiles wide with at least one row, a tile set whose
+    // readable tile map, a tile layer "Layer" 9 tiles wide with 1 to MAX_ROWS rows, a tile set whose
     // first id is 1 (tile k stands for kind k), and kinds 0 to 39 but the two-colour kind, which only
     // a shot can place. Appends one line per fault, naming the file `name` and the cell; fills
     // `kinds` (rows from the top, -1 empty, faulty codes as the file holds them) whenever the layer

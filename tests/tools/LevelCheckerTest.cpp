@@ -48,6 +48,7 @@ TEST(LevelChecker, NamesEachFaultWithItsFileAndCell)
         {"no_layer", "no_layer.tmx: no tile layer named 'Layer'"},
         {"eight_wide", "eight_wide.tmx: the layer is 8 tiles wide, a level needs 9"},
         {"first_id_two", "first_id_two.tmx: the tile set's first id is 2, levels need 1"},
+        {"too_tall", "too_tall.tmx: 1001 rows, more than the 1000 a level may have"},
         {"two_colour", "two_colour.tmx: row 1, column 6: the two-colour kind (8), which only a shot can place"},
         {"unknown_kind", "unknown_kind.tmx: row 3, column 2: tile id 45 is no bubble kind (kinds are 0 to 39)"},
         {"no_key", "no_key.tmx: no key (kind 39); a level holds exactly one"},

@@ -1,9 +1,10 @@
 // The level checker: what a level map must be for the game to play it as designed. The file
-// contract (a readable tile map, a tile layer "Layer" 9 wide, a tile set whose first id is 1),
-// the kinds (0 to 39, never the two-colour kind, which only a shot can place), exactly one key,
-// the key out of reach at the start (no first shot touches or frees it, straight or off one wall,
-// played with the board's own geometry and contact rules) and nothing below the danger line at
-// the start. Each fault is one line naming the file and, where there is one, the cell.
+// contract (a readable tile map, a tile layer "Layer" 9 wide and at most 1000 rows tall, a tile
+// set whose first id is 1), the kinds (0 to 39, never the two-colour kind, which only a shot can
+// place), exactly one key, the key out of reach at the start (no first shot touches or frees it,
+// straight or off one wall, played with the board's own geometry and contact rules) and nothing
+// below the danger line at the start. Each fault is one line naming the file and, where there is
+// one, the cell.
 #pragma once
 
 #include <string>

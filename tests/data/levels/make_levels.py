@@ -2,7 +2,10 @@
 """Writes the level checker's fixtures: one small map per fault the checker names, and one map
 that passes; and a map for the autoplay bot's tests. Kinds as in the game (0 red, 1 blue, 2 yellow, 15 shadow, 39 key; -1 empty); the
 tile of kind k has id k + 1. Deterministic; run from anywhere."""
+import base64
 import os
+import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 R, B, Y, SHADOW, KEY, TWO = 0, 1, 2, 15, 39, 8
@@ -31,6 +34,16 @@ def write(name, grid, layer="Layer", firstgid=1):
         f.write(text)
 
 
+def write_packed(name, grid):
+    """As write, with the layer's ids packed (base64 of zlib), which keeps a tall map small."""
+    ids = [k + 1 if k >= 0 else 0 for row in grid for k in row]
+    packed = base64.b64encode(zlib.compress(struct.pack("<%dI" % len(ids), *ids), 9)).decode()
+    text = MAP.format(width=len(grid[0]), rows=len(grid), firstgid=1, layer="Layer", data=packed)
+    text = text.replace('<data encoding="csv">', '<data encoding="base64" compression="zlib">')
+    with open(os.path.join(HERE, name + ".tmx"), "w") as f:
+        f.write(text)
+
+
 def stripes(rows):
     """Full rows of three-bubble runs of red, blue and yellow, shifted each row."""
     colours = [R, B, Y]
@@ -53,6 +66,7 @@ def main():
     write("no_layer", with_cells(stripes(6), [(2, 4, KEY)]), layer="Bubbles")
     write("eight_wide", [row[:8] for row in with_cells(stripes(6), [(2, 4, KEY)])])
     write("first_id_two", with_cells(stripes(6), [(2, 4, KEY)]), firstgid=2)
+    write_packed("too_tall", with_cells(stripes(1001), [(2, 4, KEY)]))
     # Kinds.
     write("two_colour", with_cells(stripes(6), [(2, 4, KEY), (1, 6, TWO)]))
     write("unknown_kind", with_cells(stripes(6), [(2, 4, KEY), (3, 2, 44)]))

@@ -108,6 +108,11 @@ def main():
     write("no_layer.tmx", tmx(layer("Background", BACKGROUND, "csv")))
     short = flat(LEVEL)[:-1]
     write("truncated_csv.tmx", level("csv").replace(csv(LEVEL), "\n" + ",".join(map(str, short)) + "\n"))
+    write("overlong_csv.tmx", level("csv").replace(csv(LEVEL), csv(LEVEL + [[0]])))
+    write("overlong_zlib.tmx", tmx(layer("Layer", LEVEL, "base64", "zlib",
+                                         body=base64.b64encode(zlib.compress(packed(LEVEL + [[0]]), 9)).decode())))
+    # A layer said to be a billion rows tall, with the data of four: refused before any room is made for it.
+    write("huge_layer.tmx", tmx(layer("Layer", LEVEL, "csv").replace('height="4"', 'height="1000000000"')))
     cut = base64.b64encode(packed(LEVEL)[:-4]).decode()
     write("truncated_base64.tmx", tmx(layer("Layer", LEVEL, "base64", body=cut)))
     cut_zlib = base64.b64encode(zlib.compress(packed(LEVEL), 9)[:-10]).decode()
