@@ -137,9 +137,12 @@ int main(int argc, char** argv)
         outDir = argv[2];
         first = 3;
     }
-    if (argc != first + 1 || std::string(argv[first]) == "--help" || argv[first][0] == '-') {
-        if (argc == first + 1 && std::string(argv[first]) != "--help")
-            std::fprintf(stderr, "orbvolley-sim: unknown option '%s'\n", argv[first]);
+    for (int i = first; i < argc; ++i)
+        if (argv[i][0] == '-' && std::string(argv[i]) != "--help") {
+            std::fprintf(stderr, "orbvolley-sim: unknown option '%s'\n%s", argv[i], kUsage);
+            return 2;
+        }
+    if (argc != first + 1 || std::string(argv[first]) == "--help") {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
