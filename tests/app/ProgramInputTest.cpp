@@ -279,3 +279,13 @@ TEST(ProgramInput, StopSignalsEndAHeadlessGameWithItsSaveWhole)
         expectSaveKept(save, "signal " + std::to_string(sig));
     }
 }
+
+TEST(ProgramInput, StopSignalsEndALongRunOfTheRunner)
+{
+    // The runner has nothing to commit (its save lives in memory): the signal ends it at once.
+    const fs::path dir = workDir("sim-signal");
+    const pid_t pid = start({ORBVOLLEY_SIM, "--autoplay", "5", "--seeds", "0-5000"}, dir);
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // well into its games
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(finish(pid, std::chrono::seconds(10)), 128 + SIGTERM);
+}
