@@ -5,6 +5,7 @@
 #include "app/AppEntry.h"
 #include "bridge/DesktopHost.h"
 #include "engine/base/Log.h"
+#include "engine/data/NumberParsing.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
@@ -13,12 +14,14 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// About 190 days of frames at 60 a second: more than any run needs, well short of overflowing.
+constexpr int64_t kMostFrames = 1000000000;
 
 const char* const kUsage =
     "usage: orbvolley [options]\n"
@@ -30,9 +33,11 @@ const char* const kUsage =
     "  --autoplay          the bot plays each level that is opened, and goes on to the next\n"
     "  --level N           with --autoplay: open level N from the main menu at once\n"
     "  --headless          run without a window (needs --frames)\n"
-    "  --frames N          stop after N frames\n"
+    "  --frames N          headless: stop after N frames\n"
     "  --screenshot PATH   headless: write the last frame as a PNG\n"
-    "  --help              show this help\n";
+    "  --help              show this help\n"
+    "SIGINT or SIGTERM ends the game after the frame it is drawing; the save keeps every\n"
+    "write made, and the exit status is 128 plus the signal's number (130, 143).\n";
 
 // Shows the engine's demo scene.
 class DemoApplication final : public engine::Application {
@@ -51,17 +56,24 @@ public:
     void applicationWillEnterForeground() override { engine::FrameLoop::getInstance()->startAnimation(); }
 };
 
-bool parseSize(const char* text, int& w, int& h)
+// "WxH" with each side 64 to 8192 pixels.
+bool parseSize(const std::string& text, int& w, int& h)
 {
-    char extra = 0;
-    return std::sscanf(text, "%dx%d%c", &w, &h, &extra) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto width = engine::parseIntegerIn(std::string_view(text).substr(0, x), 64, 8192);
+    const auto height = engine::parseIntegerIn(std::string_view(text).substr(x + 1), 64, 8192);
+    if (!width || !height) return false;
+    w = static_cast<int>(*width);
+    h = static_cast<int>(*height);
+    return true;
 }
 
-bool parseCount(const char* text, long& n)
+// One line on stderr and the exit status of a command line the program refuses.
+int refuse(const std::string& why)
 {
-    char* end = nullptr;
-    n = std::strtol(text, &end, 10);
-    return end && *end == '\0' && n > 0;
+    std::fprintf(stderr, "orbvolley: %s\n", why.c_str());
+    return 2;
 }
 
 // Opens the save at `path` and makes it the game's store. A corrupt file is set aside and a fresh
@@ -97,61 +109,57 @@ int main(int argc, char** argv)
     std::string savePath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const bool hasValue = i + 1 < argc;
+        const std::string v = hasValue ? argv[i + 1] : "";
+        // Flags that take a value say so when it is missing; in "--save --headless" the next flag
+        // is no file name.
+        if ((arg == "--window" || arg == "--save" || arg == "--level" || arg == "--frames" || arg == "--screenshot") &&
+            (!hasValue || v.rfind("--", 0) == 0))
+            return refuse(arg + " wants a value (try --help)");
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (arg == "--window") {
-            const char* v = value();
-            if (!v || !parseSize(v, options.width, options.height)) {
-                std::fprintf(stderr, "orbvolley: --window wants WxH, for example 480x720\n");
-                return 2;
-            }
+            ++i;
+            if (!parseSize(v, options.width, options.height))
+                return refuse("--window wants WxH, each side 64 to 8192 pixels, for example 480x720 (not '" + v + "')");
         } else if (arg == "--save") {
-            const char* v = value();
-            if (!v || !*v) {
-                std::fprintf(stderr, "orbvolley: --save wants a file name\n");
-                return 2;
-            }
+            ++i;
+            if (v.empty()) return refuse("--save wants a file name");
             savePath = v;
         } else if (arg == "--demo") {
             demo = true;
         } else if (arg == "--autoplay") {
             autoplay = true;
         } else if (arg == "--level") {
-            const char* v = value();
-            if (!v || !parseCount(v, startLevel) || startLevel > 80) {
-                std::fprintf(stderr, "orbvolley: --level wants a level 1 to 80\n");
-                return 2;
-            }
+            ++i;
+            const auto n = engine::parseIntegerIn(v, 1, 80);
+            if (!n) return refuse("--level wants a level 1 to 80 (not '" + v + "')");
+            startLevel = *n;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames") {
-            const char* v = value();
-            if (!v || !parseCount(v, options.frames)) {
-                std::fprintf(stderr, "orbvolley: --frames wants a positive number\n");
-                return 2;
-            }
+            ++i;
+            const auto n = engine::parseIntegerIn(v, 1, kMostFrames);
+            if (!n)
+                return refuse("--frames wants a number of frames 1 to " + std::to_string(kMostFrames) + " (not '" + v +
+                              "')");
+            options.frames = static_cast<long>(*n);
         } else if (arg == "--screenshot") {
-            const char* v = value();
-            if (!v) {
-                std::fprintf(stderr, "orbvolley: --screenshot wants a file name\n");
-                return 2;
-            }
+            ++i;
+            if (v.empty()) return refuse("--screenshot wants a file name");
             options.screenshot = v;
         } else {
-            std::fprintf(stderr, "orbvolley: unknown option '%s' (try --help)\n", arg.c_str());
-            return 2;
+            return refuse("unknown option '" + arg + "' (try --help)");
         }
     }
-    if (startLevel > 0 && !autoplay) {
-        std::fprintf(stderr, "orbvolley: --level goes with --autoplay\n");
-        return 2;
-    }
-    if (options.headless && options.frames == 0) {
-        std::fprintf(stderr, "orbvolley: --headless needs --frames N\n");
-        return 2;
-    }
+    // A flag that cannot take effect is refused rather than quietly dropped.
+    if (startLevel > 0 && !autoplay) return refuse("--level goes with --autoplay");
+    if (options.headless && options.frames == 0) return refuse("--headless needs --frames N");
+    if (!options.headless && options.frames > 0) return refuse("--frames goes with --headless");
+    if (!options.headless && !options.screenshot.empty()) return refuse("--screenshot goes with --headless");
+    if (demo && (autoplay || !savePath.empty()))
+        return refuse(std::string(autoplay ? "--autoplay" : "--save") + " does not go with --demo");
     if (demo) {
         DemoApplication app;
         return app.run(options);

@@ -25,6 +25,13 @@ std::optional<int64_t> parseInteger(std::string_view text)
     return value;
 }
 
+std::optional<int64_t> parseIntegerIn(std::string_view text, int64_t lo, int64_t hi)
+{
+    const std::optional<int64_t> value = parseInteger(text);
+    if (!value || *value < lo || *value > hi) return std::nullopt;
+    return value;
+}
+
 std::optional<double> parseReal(std::string_view text)
 {
     text = trimBlanks(text);
@@ -33,6 +40,14 @@ std::optional<double> parseReal(std::string_view text)
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseRealIn(std::string_view text, double lo, double hi)
+{
+    const std::optional<double> value = parseReal(text);
+    // Written so that NaN fails both tests.
+    if (!value || !(*value >= lo && *value <= hi)) return std::nullopt;
     return value;
 }
 

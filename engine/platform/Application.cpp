@@ -1,4 +1,4 @@
-// The desktop frame loop.
+// The desktop frame loop, and the stop signals that end it between two frames.
 #include "engine/platform/Application.h"
 
 #include "engine/base/Log.h"
@@ -8,7 +8,10 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -16,7 +19,43 @@
 namespace engine {
 
 namespace {
+
 Application* current = nullptr;
+
+// The signal that asked the running loop to stop, 0 while none has.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int sig) { stopSignal = sig; }
+
+// SIGINT and SIGTERM for the length of one run: they only raise stopSignal, and the loop ends
+// after the frame in hand, so that the program leaves through its own tear-down (the save store
+// is closed, not cut off). SDL is asked to leave the signals alone: its own handlers turn them into
+// quit events, which a headless run never reads. The previous handlers come back afterwards.
+class StopSignals final {
+public:
+    StopSignals()
+    {
+        stopSignal = 0;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        struct sigaction action = {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInt);
+        sigaction(SIGTERM, &action, &previousTerm);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &previousInt, nullptr);
+        sigaction(SIGTERM, &previousTerm, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction previousInt = {};
+    struct sigaction previousTerm = {};
+};
+
 } // namespace
 
 Application::Application() { current = this; }
@@ -30,6 +69,7 @@ Application* Application::getInstance() { return current; }
 
 int Application::run(const RunOptions& options)
 {
+    const StopSignals signals;
     std::string windowError;
     if (options.headless) {
         View::setDefaultFactory([&] { return View::createHeadless(options.width, options.height); });
@@ -62,7 +102,7 @@ int Application::run(const RunOptions& options)
     auto nextFrame = Clock::now();
     std::vector<InputEvent> events;
     long frame = 0;
-    while (!frameLoop->isEnded()) {
+    while (!frameLoop->isEnded() && !stopSignal) {
         View* view = frameLoop->getView();
         if (view) {
             events.clear();
@@ -100,6 +140,14 @@ int Application::run(const RunOptions& options)
         } else if (now - nextFrame > std::chrono::milliseconds(250)) {
             nextFrame = now; // far behind (a debugger, a stall): do not race to catch up
         }
+    }
+    if (stopSignal) {
+        // Cut short: the last frame was never reached, so there is no screenshot of it.
+        const int sig = stopSignal;
+        std::fprintf(stderr, "orbvolley: stopped by %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
+        FrameLoop::destroyInstance();
+        View::setDefaultFactory(nullptr);
+        return 128 + sig;
     }
     if (options.headless && !options.screenshot.empty()) {
         std::string error;

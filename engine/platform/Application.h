@@ -34,7 +34,8 @@ public:
     virtual void applicationWillEnterForeground() {}
 
     // Runs until the FrameLoop ends or the window closes. Returns the process exit code; 1 with a
-    // one-line message on stderr when no window can be opened.
+    // one-line message on stderr when no window can be opened. SIGINT or SIGTERM ends the loop
+    // after the current frame, with one line on stderr and 128 plus the signal's number.
     int run(const RunOptions& options);
 
     bool isInBackground() const { return background; }

@@ -30,6 +30,8 @@ struct LanguageData::TextTable {
 
 namespace {
 
+constexpr int kDeepestTextNesting = 16;
+
 // Keeps the characters getData hands out alive until the end of the frame.
 class TextHolder final : public engine::RefCounted {
 public:
@@ -74,10 +76,20 @@ void LanguageData::initLanguage()
     const char* begin = bytes.c_str();
     const char* end = begin + std::strlen(begin);
     texts->textReader["collectComments"] = false;
+    // The table is one level deep; a file nested deeper is refused before the parser's recursion
+    // could run the stack out.
+    texts->textReader["stackLimit"] = kDeepestTextNesting;
     std::unique_ptr<Json::CharReader> reader(texts->textReader.newCharReader());
     std::string error;
-    if (!reader->parse(begin, end, &texts->textRoot, &error) && !bytes.empty())
-        engine::Log::warning("texts", "%s: %s", kTextFile, error.c_str());
+    bool parsed = false;
+    try {
+        parsed = reader->parse(begin, end, &texts->textRoot, &error);
+    } catch (const Json::Exception&) {
+        // The parser throws, rather than reports, only when the nesting is too deep.
+        error = "nested deeper than " + std::to_string(kDeepestTextNesting) + " levels";
+        texts->textRoot = Json::Value();
+    }
+    if (!parsed && !bytes.empty()) engine::Log::warning("texts", "%s: %s", kTextFile, error.c_str());
     // Only an object of strings is a text table; anything else reads as having no texts.
     if (!texts->textRoot.isObject()) texts->textRoot = Json::Value();
 }

@@ -1,5 +1,6 @@
 // orbvolley-sim: the scenario checks (unknown keys, wrong types, impossible values give exit
-// status 2 and one line), the report's keys, determinism, and the sample scenarios.
+// status 2 and one line), the report's keys, determinism, the sample scenarios, and where the
+// files a scenario names are read and written.
 #include "ScenarioRunner.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +24,20 @@ struct RunResult {
     std::string out, err;
 };
 
+// Runs a shell command that starts the real program with its stderr sent to `errPath`.
+RunResult runCommand(const std::string& cmd, const std::string& errPath)
+{
+    RunResult r;
+    FILE* pipe = popen((cmd + " 2>'" + errPath + "'").c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (pipe && fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
+    const int raw = pipe ? pclose(pipe) : -1;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream errIn(errPath);
+    std::getline(errIn, r.err);
+    return r;
+}
+
 // Runs the real program on a scenario text.
 RunResult runSim(const std::string& scenario)
 {
@@ -30,17 +46,7 @@ RunResult runSim(const std::string& scenario)
     std::system(("mkdir -p " + dir).c_str());
     const std::string path = dir + "/scenario_case.json";
     std::ofstream(path) << scenario;
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + ORBVOLLEY_SIM + " " + path + " 2>" + dir +
-                            "/scenario_err.txt";
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (pipe && fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
-    const int raw = pipe ? pclose(pipe) : -1;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream errIn(dir + "/scenario_err.txt");
-    std::getline(errIn, r.err);
-    return r;
+    return runCommand(std::string("SDL_AUDIODRIVER=dummy ") + ORBVOLLEY_SIM + " " + path, dir + "/scenario_err.txt");
 }
 
 Json::Value parse(const std::string& text)
@@ -161,4 +167,34 @@ TEST(ScenarioTest, ResultPopupsLeadOn)
     EXPECT_EQ(again["playState"].asInt(), 1);
     EXPECT_EQ(again["grid"].size(), 6u);
     EXPECT_EQ(again["grid"][5][3].asInt(), 21); // the death wall is back
+}
+
+TEST(ScenarioTest, MapsComeFromBesideTheFileAndScreenshotsGoToTheOutFolder)
+{
+    namespace fs = std::filesystem;
+    // A shared replay in its own folder, with its map beside it, played from another folder.
+    const fs::path dir = fs::path(ORBVOLLEY_TEST_OUTPUT) / ("scenario-paths-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (const char* sub : {"shared/maps", "run", "out"}) fs::create_directories(dir / sub);
+    fs::copy_file(fs::path(ORBVOLLEY_TEST_DATA) / "maps/key_direct.tmx", dir / "shared/maps/key.tmx");
+    std::ofstream(dir / "shared/replay.json") << R"({"map": "maps/key.tmx", "shots": [0], "actions": [
+        {"until": "playing", "max": 60}, {"until": "settled", "max": 60}, {"shoot": [226.5, 600]},
+        {"screenshot": "won.png"}]})";
+    auto play = [&](const std::string& flags) {
+        return runCommand("cd '" + (dir / "run").string() + "' && SDL_AUDIODRIVER=dummy " + ORBVOLLEY_SIM + " " +
+                              flags + " ../shared/replay.json",
+                          (dir / "err.txt").string());
+    };
+
+    const RunResult toOut = play("--out ../out");
+    ASSERT_EQ(toOut.status, 0) << toOut.err;
+    EXPECT_EQ(parse(toOut.out)["playState"].asInt(), 3); // the key map was played, and won
+    EXPECT_TRUE(fs::is_regular_file(dir / "out/won.png"));
+    EXPECT_FALSE(fs::exists(dir / "run/won.png"));
+    EXPECT_FALSE(fs::exists(dir / "shared/won.png"));
+
+    // Without --out the screenshot lands in the folder the runner was started in.
+    ASSERT_EQ(play("").status, 0);
+    EXPECT_TRUE(fs::is_regular_file(dir / "run/won.png"));
+    EXPECT_FALSE(fs::exists(dir / "shared/won.png"));
 }

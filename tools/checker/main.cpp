@@ -2,9 +2,9 @@
 // one line per fault. Exit status 0 when every file passes, 1 with faults, 2 on bad arguments.
 #include "LevelChecker.h"
 #include "engine/base/Log.h"
+#include "engine/data/NumberParsing.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,14 +51,13 @@ int main(int argc, char** argv)
             if (arg == "--assets") {
                 assets = value;
             } else {
-                char* end = nullptr;
-                const double step = std::strtod(value.c_str(), &end);
-                if (!end || *end != '\0' || !(step > 0.0001 && step <= 5)) {
+                const auto step = engine::parseRealIn(value, 0.0001, 5);
+                if (!step) {
                     std::fprintf(stderr, "orbvolley-levelcheck: --step wants degrees between 0.0001 and 5, not '%s'\n",
                                  value.c_str());
                     return 2;
                 }
-                options.angleStep = static_cast<float>(step);
+                options.angleStep = static_cast<float>(*step);
             }
         } else if (arg == "--quiet") {
             quiet = true;

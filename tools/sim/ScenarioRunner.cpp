@@ -24,16 +24,21 @@
 #include <json/writer.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kDefaultUntilLimit = 600;
+constexpr int kDeepestNesting = 32;
+// Design coordinates a touch may name; far beyond the screen, short of anything that could overflow.
+constexpr int kFarthestTouch = 100000;
 
 const std::set<std::string> kTopKeys = {"level", "map", "seed", "window", "save", "shots", "actions"};
 const std::set<std::string> kUntil = {"playing", "settled", "won", "lost", "popup"};
@@ -48,6 +53,24 @@ bool fail(std::string* error, const std::string& why)
 
 bool isWholeNumber(const Json::Value& v) { return v.isInt() || (v.isUInt() && v.asUInt() <= 0x7fffffffu); }
 
+bool isCoordinate(const Json::Value& v) { return v.isNumeric() && std::abs(v.asDouble()) <= kFarthestTouch; }
+
+std::string coordinateRange()
+{
+    return "from -" + std::to_string(kFarthestTouch) + " to " + std::to_string(kFarthestTouch);
+}
+
+// A relative path that stays inside the folder it is taken from: scenarios are passed around, and
+// one must not write a file wherever it likes.
+bool isInsideFolder(const std::string& path)
+{
+    const fs::path p(path);
+    if (path.empty() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const fs::path& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 double round2(double v) { return std::round(v * 100) / 100; }
 
 } // namespace
@@ -59,14 +82,23 @@ bool ScenarioRunner::loadFile(const std::string& path, std::string* error)
     Json::CharReaderBuilder builder;
     builder["strictRoot"] = true;
     builder["rejectDupKeys"] = true;
+    // A scenario is a few levels deep; a file nested deeper is refused before the parser's
+    // recursion could run the stack out.
+    builder["stackLimit"] = kDeepestNesting;
     Json::Value root;
     std::string errs;
-    if (!Json::parseFromStream(builder, in, &root, &errs)) {
+    bool parsed = false;
+    try {
+        parsed = Json::parseFromStream(builder, in, &root, &errs);
+    } catch (const Json::Exception&) {
+        // The parser throws, rather than reports, only when the nesting is too deep.
+        errs = "nested deeper than " + std::to_string(kDeepestNesting) + " levels";
+    }
+    if (!parsed) {
         std::string first = errs.substr(0, errs.find('\n'));
         return fail(error, path + ": not valid JSON: " + first);
     }
-    const size_t slash = path.find_last_of('/');
-    if (baseDir.empty()) baseDir = slash == std::string::npos ? "." : path.substr(0, slash);
+    if (baseDir.empty()) baseDir = fs::path(path).parent_path().string();
     std::string why;
     if (!load(root, &why)) return fail(error, path + ": " + why);
     return true;
@@ -85,10 +117,15 @@ bool ScenarioRunner::load(const Json::Value& s, std::string* error)
     if (s.isMember("map")) {
         if (!s["map"].isString() || s["map"].asString().empty()) return fail(error, "\"map\" must be a file name");
         mapPath = s["map"].asString();
+        std::error_code ec;
+        if (!fs::is_regular_file(resolve(baseDir, mapPath), ec))
+            return fail(error, "\"map\": no such file: " + resolve(baseDir, mapPath));
     }
     if (s.isMember("seed")) {
-        if (!s["seed"].isIntegral()) return fail(error, "\"seed\" must be a whole number");
-        seed = static_cast<long>(s["seed"].asInt64());
+        const Json::Value& v = s["seed"];
+        if (!v.isUInt64() || v.asUInt64() > static_cast<Json::UInt64>(kLargestSeed))
+            return fail(error, "\"seed\" must be a whole number from 0 to " + std::to_string(kLargestSeed));
+        seed = static_cast<long>(v.asUInt64());
     }
     if (s.isMember("window")) {
         const Json::Value& w = s["window"];
@@ -143,7 +180,8 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
         return true;
     };
     auto number = [&](const char* key, float& out) -> bool {
-        if (!a.isMember(key) || !a[key].isNumeric()) return fail(error, at + "\"" + key + "\" must be a number");
+        if (!a.isMember(key) || !isCoordinate(a[key]))
+            return fail(error, at + "\"" + key + "\" must be a number " + coordinateRange());
         out = a[key].asFloat();
         return true;
     };
@@ -175,8 +213,8 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
     } else if (a.isMember("shoot")) {
         if (!only({"shoot"})) return false;
         const Json::Value& p = a["shoot"];
-        if (!p.isArray() || p.size() != 2 || !p[0].isNumeric() || !p[1].isNumeric())
-            return fail(error, at + "\"shoot\" must be [x, y]");
+        if (!p.isArray() || p.size() != 2 || !isCoordinate(p[0]) || !isCoordinate(p[1]))
+            return fail(error, at + "\"shoot\" must be [x, y], each " + coordinateRange());
         act.kind = Action::Kind::Shoot;
         act.x = p[0].asFloat();
         act.y = p[1].asFloat();
@@ -199,8 +237,9 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
         act.word = a["report"].asString();
     } else if (a.isMember("screenshot")) {
         if (!only({"screenshot"})) return false;
-        if (!a["screenshot"].isString() || a["screenshot"].asString().empty())
-            return fail(error, at + "\"screenshot\" must be a file name");
+        if (!a["screenshot"].isString() || !isInsideFolder(a["screenshot"].asString()))
+            return fail(error, at + "\"screenshot\" must be a file name inside the output folder, with no \"..\" "
+                                    "and not starting at \"/\"");
         act.kind = Action::Kind::Screenshot;
         act.word = a["screenshot"].asString();
     } else if (a.isMember("autoplay")) {
@@ -238,10 +277,11 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
     return true;
 }
 
-std::string ScenarioRunner::resolve(const std::string& path) const
+std::string ScenarioRunner::resolve(const std::string& dir, const std::string& path)
 {
-    if (path.empty() || path[0] == '/' || baseDir.empty()) return path;
-    return baseDir + "/" + path;
+    std::error_code ec;
+    const fs::path full = fs::absolute(dir.empty() ? fs::path(".") : fs::path(dir), ec) / path;
+    return full.lexically_normal().string();
 }
 
 HeadlessSession::Options ScenarioRunner::sessionOptions() const
@@ -255,7 +295,8 @@ HeadlessSession::Options ScenarioRunner::sessionOptions() const
         else o.save.emplace_back(key, value.asInt());
     }
     o.level = level;
-    o.levelFile = mapPath.empty() ? std::string() : resolve(mapPath);
+    // Made absolute here, so that the asset files never look the map up under the asset root.
+    o.levelFile = mapPath.empty() ? std::string() : resolve(baseDir, mapPath);
     o.scriptedShots = shots;
     // Shadow bubbles reseed the deal from the clock, so the clock follows the seed: a fixed clock
     // would deal every seed the same shots on a level with shadows.
@@ -508,7 +549,7 @@ bool ScenarioRunner::run(std::string* error)
         case Action::Kind::Autoplay: autoplay(a); break;
         case Action::Kind::Screenshot: {
             std::string why;
-            if (!FrameLoop::getInstance()->saveScreenshot(resolve(a.word), &why))
+            if (!FrameLoop::getInstance()->saveScreenshot(resolve(outputDir, a.word), &why))
                 Log::error("sim", "screenshot %s: %s", a.word.c_str(), why.c_str());
             break;
         }

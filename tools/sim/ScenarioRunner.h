@@ -18,8 +18,11 @@ class BubbleList;
 
 class ScenarioRunner final {
 public:
-    // Checks a parsed scenario; false with a one-line reason for unknown keys, wrong types and
-    // impossible values.
+    // The 48-bit generator takes the low 32 bits of its seed: each seed 0 to this is its own game.
+    static constexpr long kLargestSeed = 0xffffffffL;
+
+    // Checks a parsed scenario; false with a one-line reason for unknown keys, wrong types,
+    // impossible values, a "map" that is no file and a screenshot that would leave the output folder.
     bool load(const Json::Value& scenario, std::string* error);
     // Reads and checks a scenario file.
     bool loadFile(const std::string& path, std::string* error);
@@ -30,8 +33,12 @@ public:
     // The report as one line of JSON.
     std::string reportText() const;
 
-    // Where relative paths of the scenario ("map", screenshots) are taken from.
+    // Where a relative "map" of the scenario is taken from: the scenario file's folder when it is
+    // read with loadFile, else the current folder.
     void setBaseDirectory(const std::string& dir) { baseDir = dir; }
+    // The folder screenshots are written in ("" for the current folder). A scenario names its
+    // screenshots inside it: load refuses absolute paths and "..".
+    void setOutputDirectory(const std::string& dir) { outputDir = dir; }
 
 private:
     struct Action {
@@ -52,7 +59,8 @@ private:
     Json::Value snapshot() const;
     BubbleList* board() const;
     std::string popupName() const;
-    std::string resolve(const std::string& path) const;
+    // `path` taken from `dir` ("" for the current folder), as an absolute path.
+    static std::string resolve(const std::string& dir, const std::string& path);
 
     int level = 1;
     std::string mapPath;
@@ -62,6 +70,7 @@ private:
     std::vector<int> shots;
     std::vector<Action> actions;
     std::string baseDir;
+    std::string outputDir;
 
     long frame = 0;
     Json::Value report;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -164,6 +165,10 @@ private:
 
 std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int width, int height, std::string* error)
 {
+    // An empty SDL_VIDEODRIVER names no driver: it counts as unset, or the check below would take
+    // SDL's invisible fallback for a driver asked for and run the game where nobody sees it.
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if (named && !*named) unsetenv("SDL_VIDEODRIVER");
     const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
     if (!driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
         if (error) *error = "no display is available (DISPLAY and WAYLAND_DISPLAY are not set)";

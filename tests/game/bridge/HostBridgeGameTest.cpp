@@ -181,6 +181,8 @@ TEST_F(HostBridgeGameTest, TextsComeFromTheFileAndFailSoft)
         {"a missing key", "{\"KeyTitle\": \"Key\"}", ""},
         {"text after a NUL", std::string("{\"moreCoins\": \"Watch\"}\0{", 24), "Watch"},
         {"a good file", "{\"moreCoins\": \"Watch a video\"}", "Watch a video"},
+        {"nested past the parser's depth", std::string(1000, '['), ""},
+        {"a member nested past it", "{\"moreCoins\": " + std::string(1000, '[') + "}", ""},
     };
     AssetFiles& files = AssetFiles::getInstance();
     for (const auto& c : cases) {
