@@ -21,7 +21,13 @@ namespace {
 // not make us allocate gigabytes.
 constexpr int64_t maxLayerTiles = int64_t{1} << 22;
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.append(1, '\'').append(s).append(1, '\'');
+    return out;
+}
 
 // Unpacks zlib or gzip data (the header tells which) that should yield exactly `expected`
 // bytes. One spare byte in the output shows data that unpacks to more.
