@@ -131,6 +131,7 @@ TEST(SaveCrashTest, AKilledWriterKeepsAWholePrefixOfItsResults)
     std::mt19937 random(20261225);
     int killed = 0;
     int midResult = 0; // kills that came after a result was saved but before it was reported
+    int midSaving = 0; // kills that left a journal: a transaction cut short, rolled back on opening
     for (int trial = 0; trial < trials && !HasFailure(); ++trial) {
         for (const char* suffix : {"", "-journal"}) fs::remove(path + suffix);
         const int reports = std::uniform_int_distribution<int>(0, 30)(random);
@@ -138,6 +139,8 @@ TEST(SaveCrashTest, AKilledWriterKeepsAWholePrefixOfItsResults)
         const std::optional<int> reported = killWriter(path, reports, delay);
         if (!reported) continue;
         ++killed;
+        std::error_code ec;
+        midSaving += fs::exists(path + "-journal", ec);
 
         ASSERT_EQ(integrityOf(path), "ok") << "trial " << trial;
         std::string message;
@@ -154,8 +157,8 @@ TEST(SaveCrashTest, AKilledWriterKeepsAWholePrefixOfItsResults)
         midResult += *held > *reported;
     }
     EXPECT_GE(killed, trials * 9 / 10) << "most writers must be killed, not finish";
-    std::printf("%d of %d writers killed, %d of them after saving a result they had not yet reported\n", killed, trials,
-                midResult);
+    std::printf("%d of %d writers killed: %d while saving, %d after saving a result they had not yet reported\n",
+                killed, trials, midSaving, midResult);
     fs::remove_all(dir);
 }
 
