@@ -58,8 +58,8 @@ void BubbleLayerPlayWin::addPopupMenu()
     addPanel();
 
     // The board saved the whole result when the level was won (GameData::saveLevelWin); the
-    // popup only shows it. The better of this run's stars and the saved ones, so that the
-    // count is right also when that save failed.
+    // popup only reads it back: the stars the saved score earns, or the saved stars when a
+    // replay earned fewer.
     GameData* data = GameData::getInstance();
     const int level = data->getCurrLevel();
     shownStars = std::max(starsFor(data->getScore(level), targetScore), data->getStar(level));
