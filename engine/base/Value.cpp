@@ -1,6 +1,9 @@
 // A small dynamic value.
 #include "engine/base/Value.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +13,16 @@ namespace {
 const ValueVector emptyVector;
 const ValueMap emptyMap;
 const Value nullValue;
+
+// A real cut to a whole number toward zero, held to the int range: converting a double beyond
+// it (or NaN) straight to int is undefined, and a saved 1e300 must not bring that about.
+int saturatedInt(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(v);
+}
 } // namespace
 
 bool Value::asBool() const
@@ -33,8 +46,8 @@ int Value::asInt() const
     switch (getType()) {
     case Type::Bool: return std::get<bool>(data) ? 1 : 0;
     case Type::Int: return std::get<int>(data);
-    case Type::Double: return static_cast<int>(std::get<double>(data));
-    case Type::String: return static_cast<int>(std::strtod(std::get<std::string>(data).c_str(), nullptr));
+    case Type::Double: return saturatedInt(std::get<double>(data));
+    case Type::String: return saturatedInt(std::strtod(std::get<std::string>(data).c_str(), nullptr));
     default: return 0;
     }
 }
@@ -48,6 +61,13 @@ double Value::asDouble() const
     case Type::String: return std::strtod(std::get<std::string>(data).c_str(), nullptr);
     default: return 0.0;
     }
+}
+
+float Value::asFloat() const
+{
+    const double v = asDouble();
+    if (std::isfinite(v) && std::fabs(v) > static_cast<double>(FLT_MAX)) return v > 0 ? HUGE_VALF : -HUGE_VALF;
+    return static_cast<float>(v);
 }
 
 std::string Value::asString() const

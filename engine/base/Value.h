@@ -33,11 +33,12 @@ public:
 
     // Scalar conversions: numbers convert between each other, strings are parsed (a string that
     // is not a number gives 0), bools are 0/1, "true"/"false" strings are bools. Containers and
-    // null give the zero value.
+    // null give the zero value. asInt cuts reals toward zero and holds them to the int range
+    // (NaN gives 0); asFloat gives an infinity for a real beyond the float range.
     bool asBool() const;
     int asInt() const;
     double asDouble() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
+    float asFloat() const;
     std::string asString() const;
 
     // Container access; a value of another type gives an empty container.

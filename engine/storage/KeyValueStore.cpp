@@ -2,14 +2,16 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/data/NumberParsing.h"
 
 #include <sqlite3.h>
 
 #include <pwd.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -95,8 +97,11 @@ Value columnValue(sqlite3_stmt* statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER: {
+        // Only another program writes integers beyond the int range; they stay numbers (as
+        // reals) so that reading them as ints finds them out of range rather than cut down.
         const sqlite3_int64 v = sqlite3_column_int64(statement, column);
-        return Value(static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX)));
+        if (v < INT_MIN || v > INT_MAX) return Value(static_cast<double>(v));
+        return Value(static_cast<int>(v));
     }
     case SQLITE_FLOAT: return Value(sqlite3_column_double(statement, column));
     case SQLITE_TEXT:
@@ -107,6 +112,63 @@ Value columnValue(sqlite3_stmt* statement, int column)
     }
     default: return Value(); // NULL: a NaN written as a real reads back as "no value"
     }
+}
+
+// The one check every stored number passes through on its way to a typed read (see the header).
+// The number a stored value stands for: integers and reals as they are, text only when it is
+// exactly a number; nullopt for any other text.
+std::optional<double> storedNumber(const Value& v)
+{
+    if (v.getType() == Value::Type::String) return parseReal(v.asString());
+    if (v.getType() == Value::Type::Bool || v.getType() == Value::Type::Int || v.getType() == Value::Type::Double)
+        return v.asDouble();
+    return std::nullopt;
+}
+
+// The range check of each type a number is read as, and the words a log line uses for it.
+template <class T>
+struct NumberRule;
+
+template <>
+struct NumberRule<int> {
+    static constexpr const char* expected = "a whole number in the int range";
+    static std::optional<int> fit(double d)
+    {
+        if (!(d >= INT_MIN && d <= INT_MAX) || d != std::trunc(d)) return std::nullopt;
+        return static_cast<int>(d);
+    }
+};
+
+template <>
+struct NumberRule<bool> {
+    static constexpr const char* expected = "a whole number";
+    static std::optional<bool> fit(double d)
+    {
+        const std::optional<int> n = NumberRule<int>::fit(d);
+        return n ? std::optional<bool>(*n != 0) : std::nullopt;
+    }
+};
+
+template <>
+struct NumberRule<double> {
+    static constexpr const char* expected = "a number";
+    static std::optional<double> fit(double d) { return std::isnan(d) ? std::nullopt : std::optional<double>(d); }
+};
+
+template <>
+struct NumberRule<float> {
+    static constexpr const char* expected = "a number in the float range";
+    static std::optional<float> fit(double d)
+    {
+        if (std::isnan(d) || (std::isfinite(d) && std::fabs(d) > static_cast<double>(FLT_MAX))) return std::nullopt;
+        return static_cast<float>(d);
+    }
+};
+
+// How a stored value is named in a log line: text in quotes, numbers as they are.
+std::string describeStored(const Value& v)
+{
+    return v.getType() == Value::Type::String ? "\"" + v.asString() + "\"" : v.asString();
 }
 
 bool bindText(sqlite3_stmt* statement, int index, const std::string& text)
@@ -183,7 +245,10 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* upsertValue = nullptr;
     sqlite3_stmt* deleteValue = nullptr;
     sqlite3_stmt* selectAll = nullptr;
-    mutable bool readErrorReported = false; // read failures are logged once per store
+    mutable bool readErrorReported = false;          // read failures are logged once per store
+    mutable std::set<std::string> badValuesReported; // keys whose unfit value was logged
+    int batchDepth = 0;                              // batches open now
+    bool batchFailed = false;                        // the open group lost a write; it will roll back
 
     ~Impl()
     {
@@ -205,14 +270,55 @@ struct KeyValueStore::Impl {
         Log::error(kTag, "save store %s: cannot read \"%s\": %s", path.c_str(), key.c_str(), sqlite3_errstr(rc));
     }
 
-    bool write(sqlite3_stmt* statement, const std::string& key)
+    // Runs a bound upsert or delete; `bound` says whether binding its values worked. Inside a
+    // failed group nothing more is run: SQLite may have ended its transaction already, and a
+    // write then would be committed on its own.
+    bool write(sqlite3_stmt* statement, const std::string& key, bool bound)
     {
-        const int rc = sqlite3_step(statement);
+        if (batchDepth > 0 && batchFailed) return false;
+        const int rc = bound ? sqlite3_step(statement) : SQLITE_MISUSE;
         if (rc == SQLITE_DONE) return true;
-        Log::error(kTag, "save store %s: cannot write \"%s\": %s", path.c_str(), key.c_str(), sqlite3_errmsg(db));
+        Log::error(kTag, "save store %s: cannot write \"%s\": %s", path.c_str(), key.c_str(),
+                   bound ? sqlite3_errmsg(db) : "its value cannot be bound");
+        if (batchDepth > 0) batchFailed = true;
         return false;
     }
+
+    void beginBatch();
+    bool endBatch(bool commit);
 };
+
+void KeyValueStore::Impl::beginBatch()
+{
+    if (batchDepth++ > 0) return;
+    batchFailed = false;
+    // IMMEDIATE takes the write lock now, so what the group reads stays true until it commits.
+    std::string error;
+    if (!exec(db, "BEGIN IMMEDIATE", nullptr, &error)) {
+        batchFailed = true;
+        Log::error(kTag, "save store %s: cannot start a group of writes: %s", path.c_str(), error.c_str());
+    }
+}
+
+bool KeyValueStore::Impl::endBatch(bool commit)
+{
+    if (--batchDepth > 0) {
+        if (!commit) batchFailed = true;
+        return !batchFailed;
+    }
+    bool saved = false;
+    if (commit && !batchFailed) {
+        std::string error;
+        saved = exec(db, "COMMIT", nullptr, &error);
+        if (!saved) Log::error(kTag, "save store %s: cannot save a group of writes: %s", path.c_str(), error.c_str());
+    } else if (commit) {
+        Log::error(kTag, "save store %s: a group of writes is dropped whole, as one of them failed", path.c_str());
+    }
+    // What is left of the transaction goes; after some failures SQLite has ended it already.
+    if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK", nullptr, nullptr);
+    batchFailed = false;
+    return saved;
+}
 
 OpenFault KeyValueStore::Impl::openChecked(std::string* reason)
 {
@@ -257,8 +363,8 @@ OpenFault KeyValueStore::Impl::openChecked(std::string* reason)
 
     int code = SQLITE_OK;
     std::string error;
-    // Every write is its own transaction (the connection stays in autocommit mode), synced to
-    // the disk before the call returns.
+    // A write outside a batch is its own transaction (the connection is in autocommit mode
+    // between batches); each transaction is synced to the disk before the call returns.
     if (!exec(db, "PRAGMA synchronous = FULL", &code, &error) || !exec(db, kCreateTable, &code, &error))
         return fail(faultForCode(code), error);
     if (!prepareStatements(reason)) return fail(OpenFault::Unusable, *reason);
@@ -428,28 +534,37 @@ Value KeyValueStore::read(const std::string& key) const
     return Value();
 }
 
-bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const
+template <class T>
+std::optional<T> KeyValueStore::readNumber(const std::string& key) const
 {
     const Value v = read(key);
-    return v.isNull() ? defaultValue : v.asBool();
+    if (v.isNull()) return std::nullopt;
+    const std::optional<double> number = storedNumber(v);
+    std::optional<T> fitted = number ? NumberRule<T>::fit(*number) : std::nullopt;
+    if (!fitted && impl->badValuesReported.insert(key).second)
+        Log::warning(kTag, "save store %s: \"%s\" holds %s, not %s; reading the default instead", impl->path.c_str(),
+                     key.c_str(), describeStored(v).c_str(), NumberRule<T>::expected);
+    return fitted;
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const
+{
+    return readNumber<bool>(key).value_or(defaultValue);
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const
 {
-    const Value v = read(key);
-    return v.isNull() ? defaultValue : v.asInt();
+    return readNumber<int>(key).value_or(defaultValue);
 }
 
 float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) const
 {
-    const Value v = read(key);
-    return v.isNull() ? defaultValue : v.asFloat();
+    return readNumber<float>(key).value_or(defaultValue);
 }
 
 double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) const
 {
-    const Value v = read(key);
-    return v.isNull() ? defaultValue : v.asDouble();
+    return readNumber<double>(key).value_or(defaultValue);
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const
@@ -466,7 +581,7 @@ bool KeyValueStore::setIntegerForKey(const std::string& key, int value)
 {
     sqlite3_stmt* s = impl->upsertValue;
     StatementUse use(s);
-    return bindText(s, 1, key) && sqlite3_bind_int64(s, 2, value) == SQLITE_OK && impl->write(s, key);
+    return impl->write(s, key, bindText(s, 1, key) && sqlite3_bind_int64(s, 2, value) == SQLITE_OK);
 }
 
 bool KeyValueStore::setFloatForKey(const std::string& key, float value)
@@ -478,21 +593,35 @@ bool KeyValueStore::setDoubleForKey(const std::string& key, double value)
 {
     sqlite3_stmt* s = impl->upsertValue;
     StatementUse use(s);
-    return bindText(s, 1, key) && sqlite3_bind_double(s, 2, value) == SQLITE_OK && impl->write(s, key);
+    return impl->write(s, key, bindText(s, 1, key) && sqlite3_bind_double(s, 2, value) == SQLITE_OK);
 }
 
 bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value)
 {
     sqlite3_stmt* s = impl->upsertValue;
     StatementUse use(s);
-    return bindText(s, 1, key) && bindText(s, 2, value) && impl->write(s, key);
+    return impl->write(s, key, bindText(s, 1, key) && bindText(s, 2, value));
 }
 
 bool KeyValueStore::deleteValueForKey(const std::string& key)
 {
     sqlite3_stmt* s = impl->deleteValue;
     StatementUse use(s);
-    return bindText(s, 1, key) && impl->write(s, key);
+    return impl->write(s, key, bindText(s, 1, key));
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& s) : store(s) { store.impl->beginBatch(); }
+
+KeyValueStore::Batch::~Batch()
+{
+    if (!ended) store.impl->endBatch(false);
+}
+
+bool KeyValueStore::Batch::commit()
+{
+    if (ended) return false;
+    ended = true;
+    return store.impl->endBatch(true);
 }
 
 std::vector<std::pair<std::string, Value>> KeyValueStore::entries() const

@@ -1,10 +1,12 @@
 // The persistent key-value store behind the player's progress and settings: one SQLite file,
-// one row per key, every write committed on its own so that a killed game loses nothing.
+// one row per key. A write is committed on its own, or with the others of its batch, so that a
+// killed game loses nothing it was told was saved and never keeps half of a change.
 #pragma once
 
 #include "engine/base/Value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,8 +47,40 @@ public:
 
     const std::string& getPath() const;
 
-    // Reads give `defaultValue` when the key was never written (or cannot be read). A key
-    // written with another type is converted: numbers between each other, strings parsed.
+    // A group of writes that reach the file together or not at all: one SQLite transaction,
+    // begun when the batch is made and ended by commit(). While it is open every write to the
+    // store belongs to it, and reads see those writes. A batch that ends without commit()
+    // (an early return) rolls its writes back.
+    //
+    // Batches nest; only the outermost one commits. A failed write inside, or an inner batch
+    // left without commit(), fails the whole group: no later write of it is attempted and none
+    // of its writes remain. The store must outlive the batch.
+    class Batch final {
+    public:
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // True when every write of the group is on the disk (for an inner batch: none has
+        // failed so far). False, with a log line, when a write or the commit itself failed (a
+        // full disk, a read-only file): the store then holds what it held before the group.
+        // Call it once.
+        bool commit();
+
+    private:
+        KeyValueStore& store;
+        bool ended = false;
+    };
+
+    // Reads give `defaultValue` when the key was never written (or cannot be read).
+    //
+    // Numbers go through one check, the same for every key: an int (or bool) key must hold a
+    // whole number in the int range, a float or double key any number in its type's range
+    // (infinities included), stored as an integer, a real or text that is exactly a number.
+    // Anything else (text such as "abc", 1e300 or 2.5 under an int key) reads as
+    // `defaultValue`, and the first such read of a key logs one line naming the key and what it
+    // holds. The stored value is left as it is.
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
@@ -54,8 +88,8 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;
     bool hasKey(const std::string& key) const;
 
-    // Each write is committed before it returns. False (and a log line) when the write failed,
-    // for example on a full disk; the old value is then still in place.
+    // Outside a batch each write is committed before it returns. False (and a log line) when
+    // the write failed, for example on a full disk; the old value is then still in place.
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     bool setFloatForKey(const std::string& key, float value);
@@ -63,8 +97,8 @@ public:
     bool setStringForKey(const std::string& key, const std::string& value);
     bool deleteValueForKey(const std::string& key);
 
-    // Every entry, sorted by key, as stored: integers (bools included) as Int, reals as Double,
-    // text as String. For reports and debugging.
+    // Every entry, sorted by key, as stored: integers (bools included) as Int (beyond the int
+    // range as Double), reals as Double, text as String. For reports and debugging.
     std::vector<std::pair<std::string, Value>> entries() const;
 
 private:
@@ -73,6 +107,10 @@ private:
 
     // The stored value of `key`, or a null Value when there is none.
     Value read(const std::string& key) const;
+    // The stored number of `key` through the one check above, or nullopt (logged) when it is
+    // missing or fails it.
+    template <class T>
+    std::optional<T> readNumber(const std::string& key) const;
 
     std::unique_ptr<Impl> impl;
 };

@@ -830,7 +830,7 @@ void BubbleList::lightStars(int band)
 
 void BubbleList::addScore(int score)
 {
-    totalScore += score;
+    totalScore = GameData::clampedSum(totalScore, score);
     float pct = static_cast<float>(totalScore) / static_cast<float>(targetScore) * 100.0f;
     if (pct > 100) pct = 100;
     if (scoreBar) scoreBar->setPercentage(pct);
@@ -1159,10 +1159,10 @@ bool BubbleList::isListTouchCriticalLine(float dt)
 
 void BubbleList::gameWin(const Vec2& position)
 {
-    GameData* data = GameData::getInstance();
-    data->setScore(level, totalScore);
-    if (data->getHighScore(level) < totalScore) data->setHighScore(level, totalScore);
-    data->setGoldNum(data->getGoldNum() + totalScore / 2000);
+    // The whole result is saved now, in one go, though the popup that shows the stars and opens
+    // the next level comes 2.5 s later: a game killed in between keeps the level won, paid and
+    // unlocked, or (killed before this) not won at all.
+    GameData::getInstance()->saveLevelWin(level, totalScore, boardrules::earnedStars(totalScore, targetScore));
     if (progressBar) progressBar->setPercentage(100);
     Sprite* key = Sprite::create("Bubble/Bubble_Key.png");
     key->setPosition(position);

@@ -20,8 +20,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kLastLevel = 80;
-
 // The sparkle under an earned star, from the cached stars template.
 void addStarEffect(Node* parent, const Vec2& position)
 {
@@ -59,20 +57,13 @@ void BubbleLayerPlayWin::addPopupMenu()
     const float H = visibleSize.height;
     addPanel();
 
-    // Settle the result first: a replay never lowers the saved stars.
+    // The board saved the whole result when the level was won (GameData::saveLevelWin); the
+    // popup only reads it back: the stars the saved score earns, or the saved stars when a
+    // replay earned fewer.
     GameData* data = GameData::getInstance();
     const int level = data->getCurrLevel();
-    const int score = data->getScore(level);
-    const int stored = data->getStar(level);
-    const int earned = starsFor(score, targetScore);
-    if (earned > stored) {
-        data->setStar(level, earned);
-        shownStars = earned;
-    } else {
-        shownStars = stored;
-    }
+    shownStars = std::max(starsFor(data->getScore(level), targetScore), data->getStar(level));
     LanguageData::getInstance()->winStatistics(level);
-    if (level < kLastLevel) data->setUnlockLevel();
 
     Sprite* title = addTitle("showText/Txt_Title_Complete.png");
     const float th = title->getContentSize().height;
@@ -125,6 +116,6 @@ void BubbleLayerPlayWin::goNext(RefCounted*)
     GameData* data = GameData::getInstance();
     const int level = data->getCurrLevel();
     // The last level has no next one: Next plays it again.
-    data->setCurrLevel(level < kLastLevel ? level + 1 : level);
+    data->setCurrLevel(level < GameData::LAST_LEVEL ? level + 1 : level);
     SceneManage::getInstance()->playScene();
 }

@@ -1,6 +1,7 @@
 // The level-complete popup: title, one to three stars against the level's target score, and
-// Restart, Back and Next fading in before an ad. Building it settles the level's result in the
-// save (stars, unlocked level), reports the win to the host and asks for a rating.
+// Restart, Back and Next fading in before an ad. It shows the result the board saved when the
+// level was won and writes nothing; building it reports the win to the host and asks for a
+// rating.
 #pragma once
 
 #include "dialogs/ResultPopup.h"

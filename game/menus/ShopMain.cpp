@@ -14,6 +14,7 @@
 #include "engine/ui/MenuItem.h"
 #include "menus/WachtVedio.h"
 #include "services/GameData.h"
+#include "services/GameSaveManage.h"
 #include "services/GameSoundManage.h"
 
 #include <string>
@@ -169,10 +170,14 @@ void ShopMain::buy(RefCounted* sender, bool fire, int quantity, int price)
         if (WachtVedio* dialog = WachtVedio::create()) getParent()->addChild(dialog, 20, TAG_VIDEO_DIALOG);
         return;
     }
-    if (fire) data->addFire(quantity);
-    else data->addWave(quantity);
-    data->addGoldNum(-price);
+    // The items and their price are saved as one: never paid for and not received.
+    const bool bought = GameSaveManage::getInstance()->saveTogether([&] {
+        if (fire) data->addFire(quantity);
+        else data->addWave(quantity);
+        data->addGoldNum(-price);
+    });
     goldLabel->setString(starCount(data->getGoldNum()));
+    if (!bought) return; // the save failed: nothing changed, so nothing flies
     // The stock is saved already; its counter changes when the flight lands.
     const auto* button = dynamic_cast<Node*>(sender);
     const Vec2 from = (button ? button->getPosition() : Vec2()) - Vec2(230, 0);

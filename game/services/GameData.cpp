@@ -3,6 +3,9 @@
 
 #include "services/GameSaveManage.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -30,6 +33,11 @@ void GameData::deleteInstance()
     instance = nullptr;
 }
 
+int GameData::clampedSum(int a, int b)
+{
+    return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT_MIN, INT_MAX));
+}
+
 int GameData::getGoldNum() { return save()->getIntSave(SAVE_GOLD, 100); }
 
 void GameData::setGoldNum(int n)
@@ -38,7 +46,7 @@ void GameData::setGoldNum(int n)
 }
 
 // Any amount, also one that takes the balance below zero: the host may take coins back.
-void GameData::addGoldNum(int n) { save()->setIntSave(SAVE_GOLD, getGoldNum() + n); }
+void GameData::addGoldNum(int n) { save()->setIntSave(SAVE_GOLD, clampedSum(getGoldNum(), n)); }
 
 int GameData::getFireNum() { return save()->getIntSave(SAVE_FIRE_NUM, 0); }
 
@@ -49,7 +57,7 @@ void GameData::setFireNum(int n)
 
 void GameData::addFire(int n)
 {
-    if (n >= 0) save()->setIntSave(SAVE_FIRE_NUM, getFireNum() + n);
+    if (n >= 0) save()->setIntSave(SAVE_FIRE_NUM, clampedSum(getFireNum(), n));
 }
 
 int GameData::getWaveNum() { return save()->getIntSave(SAVE_WAVE_NUM, 0); }
@@ -61,15 +69,17 @@ void GameData::setWaveNum(int n)
 
 void GameData::addWave(int n)
 {
-    if (n >= 0) save()->setIntSave(SAVE_WAVE_NUM, getWaveNum() + n);
+    if (n >= 0) save()->setIntSave(SAVE_WAVE_NUM, clampedSum(getWaveNum(), n));
 }
 
 int GameData::getUnlockLevel() { return save()->getIntSave(SAVE_UNLOCK_LEVEL, 1); }
 
 // Only winning the frontier level moves it; replaying an older level never does.
-void GameData::setUnlockLevel()
+void GameData::setUnlockLevel() { unlockAfter(currLevel); }
+
+void GameData::unlockAfter(int level)
 {
-    if (getUnlockLevel() == currLevel) save()->setIntSave(SAVE_UNLOCK_LEVEL, currLevel + 1);
+    if (getUnlockLevel() == level) save()->setIntSave(SAVE_UNLOCK_LEVEL, level + 1);
 }
 
 // Where per-level values live. Level L of a family is kept under the key named for level L + 1
@@ -107,3 +117,14 @@ void GameData::setHighScore(int level, int score)
 int GameData::getScore(int level) { return save()->getIntSaveForKey(levelKey(SAVE_FAMILY_SCORE, level), 0); }
 
 void GameData::setScore(int level, int score) { save()->setIntSaveForKey(levelKey(SAVE_FAMILY_SCORE, level), score); }
+
+bool GameData::saveLevelWin(int level, int totalScore, int stars)
+{
+    return save()->saveTogether([&] {
+        setScore(level, totalScore);
+        if (getHighScore(level) < totalScore) setHighScore(level, totalScore);
+        setGoldNum(clampedSum(getGoldNum(), totalScore / 2000));
+        if (stars > getStar(level)) setStar(level, stars);
+        if (level < LAST_LEVEL) unlockAfter(level);
+    });
+}

@@ -1,6 +1,7 @@
 // The running game's state (the level being played, the motion pause flag) and named access to
 // the saved progress: coins, items, the unlocked level and each level's stars and scores. Every
-// persisted value is read from and written to the save store on each call.
+// persisted value is read from and written to the save store on each call. Counts and scores
+// saturate at the int range instead of wrapping.
 #pragma once
 
 #include "engine/base/RefCounted.h"
@@ -9,6 +10,11 @@
 
 class GameData final : public engine::RefCounted {
 public:
+    static constexpr int LAST_LEVEL = 80; // winning it opens no further level
+
+    // a + b, held to the int range.
+    static int clampedSum(int a, int b);
+
     static void createInstance();
     static GameData* getInstance();
     static void deleteInstance();
@@ -38,6 +44,7 @@ public:
     void setWaveNum(int n);
     void addWave(int n);
     int getUnlockLevel();
+    // Unlocks the level after currLevel when currLevel is the frontier.
     void setUnlockLevel();
 
     // Per-level values; `level` is the level number, 1 to 80.
@@ -48,12 +55,20 @@ public:
     int getScore(int level);
     void setScore(int level, int score);
 
+    // Settles a won level in one save, at the moment it is won: its score, the best score when
+    // beaten, one coin per 2000 points, `stars` when more than saved (a replay never lowers
+    // them), and the next level unlocked when `level` is the frontier. A kill at any moment
+    // keeps all of it or none. False when the save failed; nothing of it is then kept.
+    bool saveLevelWin(int level, int totalScore, int stars);
+
     // The key a per-level value of `level` is stored under (see the .cpp for the placement).
     static std::string levelKey(int familyBase, int level);
 
 private:
     GameData() = default;
     ~GameData() override = default;
+
+    void unlockAfter(int level);
 
     int gameMode = 0;
     int currMap = 0;

@@ -32,9 +32,9 @@ int GameSaveManage::getIntSave(GAME_SAVE_ID id, int def)
     return KeyValueStore::shared().getIntegerForKey(GameSaveMapping::getSaveKey(id), def);
 }
 
-void GameSaveManage::setIntSave(GAME_SAVE_ID id, int value)
+bool GameSaveManage::setIntSave(GAME_SAVE_ID id, int value)
 {
-    KeyValueStore::shared().setIntegerForKey(GameSaveMapping::getSaveKey(id), value);
+    return KeyValueStore::shared().setIntegerForKey(GameSaveMapping::getSaveKey(id), value);
 }
 
 float GameSaveManage::getFloatSave(GAME_SAVE_ID id, float def)
@@ -42,9 +42,9 @@ float GameSaveManage::getFloatSave(GAME_SAVE_ID id, float def)
     return KeyValueStore::shared().getFloatForKey(GameSaveMapping::getSaveKey(id), def);
 }
 
-void GameSaveManage::setFloatSave(GAME_SAVE_ID id, float value)
+bool GameSaveManage::setFloatSave(GAME_SAVE_ID id, float value)
 {
-    KeyValueStore::shared().setFloatForKey(GameSaveMapping::getSaveKey(id), value);
+    return KeyValueStore::shared().setFloatForKey(GameSaveMapping::getSaveKey(id), value);
 }
 
 bool GameSaveManage::getBoolSave(GAME_SAVE_ID id, bool def)
@@ -52,9 +52,9 @@ bool GameSaveManage::getBoolSave(GAME_SAVE_ID id, bool def)
     return KeyValueStore::shared().getBoolForKey(GameSaveMapping::getSaveKey(id), def);
 }
 
-void GameSaveManage::setBoolSave(GAME_SAVE_ID id, bool value)
+bool GameSaveManage::setBoolSave(GAME_SAVE_ID id, bool value)
 {
-    KeyValueStore::shared().setBoolForKey(GameSaveMapping::getSaveKey(id), value);
+    return KeyValueStore::shared().setBoolForKey(GameSaveMapping::getSaveKey(id), value);
 }
 
 int GameSaveManage::getIntSaveForKey(const std::string& key, int def)
@@ -62,9 +62,16 @@ int GameSaveManage::getIntSaveForKey(const std::string& key, int def)
     return KeyValueStore::shared().getIntegerForKey(key, def);
 }
 
-void GameSaveManage::setIntSaveForKey(const std::string& key, int value)
+bool GameSaveManage::setIntSaveForKey(const std::string& key, int value)
 {
-    KeyValueStore::shared().setIntegerForKey(key, value);
+    return KeyValueStore::shared().setIntegerForKey(key, value);
+}
+
+bool GameSaveManage::saveTogether(const std::function<void()>& change)
+{
+    KeyValueStore::Batch batch(KeyValueStore::shared());
+    change();
+    return batch.commit();
 }
 
 namespace {

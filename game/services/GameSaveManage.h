@@ -1,10 +1,12 @@
 // The save store: typed values under the fixed keys of the save ids, read from and written to the
-// engine's key-value store on every call (nothing is cached), each write committed at once.
+// engine's key-value store on every call (nothing is cached). Each write is committed at once,
+// or, inside saveTogether, with the other writes of its change.
 #pragma once
 
 #include "engine/base/RefCounted.h"
 #include "services/GameSaveMapping.h"
 
+#include <functional>
 #include <string>
 
 class GameSaveManage final : public engine::RefCounted {
@@ -14,16 +16,22 @@ public:
     static void deleteInstance();
 
     int getIntSave(GAME_SAVE_ID id, int def);
-    void setIntSave(GAME_SAVE_ID id, int value);
+    // Setters give false (the store logs why) when the value could not be saved.
+    bool setIntSave(GAME_SAVE_ID id, int value);
     float getFloatSave(GAME_SAVE_ID id, float def);
-    void setFloatSave(GAME_SAVE_ID id, float value);
+    bool setFloatSave(GAME_SAVE_ID id, float value);
     bool getBoolSave(GAME_SAVE_ID id, bool def);
-    void setBoolSave(GAME_SAVE_ID id, bool value);
+    bool setBoolSave(GAME_SAVE_ID id, bool value);
 
     // The same by key string, for values kept under keys outside the id table (the per-level
     // values of levels 50 and up; see GameData).
     int getIntSaveForKey(const std::string& key, int def);
-    void setIntSaveForKey(const std::string& key, int value);
+    bool setIntSaveForKey(const std::string& key, int value);
+
+    // Runs `change`, whose writes are saved as one: a kill or a failure at any moment leaves
+    // either all of them or none. Reads inside see the change's own writes. True when all are
+    // on the disk; false (the store logs why) when any failed, and then none is kept.
+    bool saveTogether(const std::function<void()>& change);
 
     int getAchievementStateForLevel(int level, int n);
     void setAchievementStateForLevel(int level, int n);

@@ -2,13 +2,17 @@
 // broken files are reported and set aside without losing a byte.
 #include "engine/storage/KeyValueStore.h"
 
+#include "engine/base/Log.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -312,6 +316,174 @@ TEST_F(KeyValueStoreTest, KilledWriterLosesNothingItReported)
             ++missing;
     }
     EXPECT_EQ(missing, 0) << "of the keys 0.." << last;
+}
+
+TEST_F(KeyValueStoreTest, ABatchIsSavedWholeOrNotAtAll)
+{
+    auto store = openClean();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->setIntegerForKey("GOLD", 100));
+    {
+        KeyValueStore::Batch batch(*store);
+        EXPECT_TRUE(store->setIntegerForKey("GOLD", 0));
+        EXPECT_TRUE(store->setIntegerForKey("FIRE_NUM", 5));
+        EXPECT_EQ(store->getIntegerForKey("GOLD"), 0) << "reads inside see the batch's writes";
+        EXPECT_TRUE(batch.commit());
+    }
+    {
+        // Left without commit: rolled back.
+        KeyValueStore::Batch batch(*store);
+        EXPECT_TRUE(store->setIntegerForKey("GOLD", 7));
+        EXPECT_TRUE(store->deleteValueForKey("FIRE_NUM"));
+    }
+    EXPECT_EQ(store->getIntegerForKey("GOLD"), 0);
+    EXPECT_EQ(store->getIntegerForKey("FIRE_NUM"), 5);
+    {
+        // An inner batch left without commit fails the outer one: none of either stays, and
+        // nothing more of the group is written.
+        KeyValueStore::Batch outer(*store);
+        EXPECT_TRUE(store->setIntegerForKey("GOLD", 1));
+        {
+            KeyValueStore::Batch inner(*store);
+            EXPECT_TRUE(store->setIntegerForKey("WAVE_NUM", 2));
+        }
+        EXPECT_FALSE(store->setIntegerForKey("FIRE_NUM", 3));
+        EXPECT_FALSE(outer.commit());
+    }
+    {
+        KeyValueStore::Batch outer(*store);
+        KeyValueStore::Batch inner(*store);
+        EXPECT_TRUE(store->setIntegerForKey("WAVE_NUM", 4));
+        EXPECT_TRUE(inner.commit());
+        EXPECT_TRUE(outer.commit());
+    }
+    store.reset();
+    store = openClean();
+    ASSERT_TRUE(store);
+    const std::vector<std::pair<std::string, Value>> expected = {{"FIRE_NUM", 5}, {"GOLD", 0}, {"WAVE_NUM", 4}};
+    EXPECT_EQ(store->entries(), expected);
+    // Writes after a failed group are committed on their own again.
+    EXPECT_TRUE(store->setIntegerForKey("GOLD", 9));
+    EXPECT_EQ(store->getIntegerForKey("GOLD"), 9);
+}
+
+// A full disk, made by capping the size a file of this process may grow to: a single write and a
+// batch that need more room fail, say so, and leave the store as it was.
+TEST_F(KeyValueStoreTest, AWriteOrCommitThatFailsIsReported)
+{
+    auto store = openClean();
+    ASSERT_TRUE(store);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(store->setStringForKey("FILL" + std::to_string(i), std::string(1000, 'f')));
+    ASSERT_TRUE(store->setIntegerForKey("GOLD", 100));
+    const auto before = store->entries();
+
+    std::vector<std::string> lines;
+    engine::Log::setSink([&](engine::LogLevel level, const std::string&, const std::string& message) {
+        if (level == engine::LogLevel::Error) lines.push_back(message);
+    });
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit capped = saved;
+    capped.rlim_cur = fs::file_size(path);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
+
+    const bool single = store->setStringForKey("BIG", std::string(100000, 'b'));
+    bool committed = true;
+    {
+        // The writes fit the page cache; the file must grow only when the batch commits.
+        KeyValueStore::Batch batch(*store);
+        const bool wrote = store->setIntegerForKey("GOLD", 0) &&
+                           store->setStringForKey("BIG", std::string(100000, 'b'));
+        EXPECT_TRUE(wrote);
+        committed = batch.commit();
+    }
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+    engine::Log::setSink(nullptr);
+    EXPECT_FALSE(single);
+    EXPECT_FALSE(committed);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("cannot write \"BIG\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("cannot save a group of writes"), std::string::npos) << lines[1];
+    EXPECT_EQ(store->entries(), before);
+    store.reset();
+    store = openClean();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->entries(), before);
+}
+
+// Each bad stored value, put into the file as another program might, and what each typed read
+// gives for it: the value when it fits the type, else the caller's default.
+TEST_F(KeyValueStoreTest, StoredNumbersAreCheckedTheSameWayForEveryKey)
+{
+    const struct {
+        const char* stored; // an SQL literal
+        std::optional<int> asInt;
+        std::optional<double> asDouble;
+        std::optional<float> asFloat;
+    } cases[] = {
+        {"0", 0, 0.0, 0.0f},
+        {"12", 12, 12.0, 12.0f},
+        {"-2147483648", INT_MIN, -2147483648.0, -2147483648.0f},
+        {"2147483647", INT_MAX, 2147483647.0, 2147483647.0f},
+        {"2147483648", {}, 2147483648.0, 2147483648.0f},
+        {"5000000000", {}, 5e9, 5e9f},
+        {"12.0", 12, 12.0, 12.0f},
+        {"2.5", {}, 2.5, 2.5f},
+        {"-1e300", {}, -1e300, {}},
+        {"1e300", {}, 1e300, {}},
+        {"9e999", {}, HUGE_VAL, HUGE_VALF},
+        {"'42'", 42, 42.0, 42.0f},
+        {"' 42 '", 42, 42.0, 42.0f},
+        {"'1e3'", 1000, 1000.0, 1000.0f},
+        {"'abc'", {}, {}, {}},
+        {"'12abc'", {}, {}, {}},
+        {"''", {}, {}, {}},
+        {"'nan'", {}, {}, {}},
+        {"'2147483648'", {}, 2147483648.0, 2147483648.0f},
+        {"X'3432'", 42, 42.0, 42.0f}, // a blob holding the text "42"
+    };
+    auto store = openClean();
+    ASSERT_TRUE(store);
+    store.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string sql = "INSERT INTO kv VALUES ('K" + std::to_string(i) + "', " + cases[i].stored + ")";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+
+    std::vector<std::string> lines;
+    engine::Log::setSink(
+        [&](engine::LogLevel, const std::string&, const std::string& message) { lines.push_back(message); });
+    store = openClean();
+    ASSERT_TRUE(store);
+    std::vector<std::string> expectedKeys;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const std::string key = "K" + std::to_string(i);
+        EXPECT_EQ(store->getIntegerForKey(key, 77), c.asInt.value_or(77)) << c.stored;
+        EXPECT_EQ(store->getBoolForKey(key, true), c.asInt ? *c.asInt != 0 : true) << c.stored;
+        EXPECT_EQ(store->getDoubleForKey(key, 0.5), c.asDouble.value_or(0.5)) << c.stored;
+        EXPECT_EQ(store->getFloatForKey(key, 0.25f), c.asFloat.value_or(0.25f)) << c.stored;
+        if (!c.asInt || !c.asDouble || !c.asFloat) expectedKeys.push_back(key);
+    }
+    // Read again: still the default, and no second line.
+    EXPECT_EQ(store->getIntegerForKey("K14", 1), 1);
+    engine::Log::setSink(nullptr);
+
+    // One line for each key the first time it fails a read, naming the key and what it holds.
+    ASSERT_EQ(lines.size(), expectedKeys.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find("\"" + expectedKeys[i] + "\" holds "), std::string::npos) << lines[i];
+    const size_t abc = std::find(expectedKeys.begin(), expectedKeys.end(), "K14") - expectedKeys.begin();
+    ASSERT_LT(abc, lines.size());
+    EXPECT_NE(lines[abc].find("\"K14\" holds \"abc\", not a whole number in the int range"), std::string::npos)
+        << lines[abc];
 }
 
 TEST_F(KeyValueStoreTest, DefaultPathFollowsTheEnvironment)

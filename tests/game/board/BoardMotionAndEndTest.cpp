@@ -160,13 +160,15 @@ TEST_F(BoardEnding, LossThrowsRowsOffFromTheBottomAndTheGameOverComesFourSeconds
 
 TEST_F(BoardEnding, WinSavesTheScoreKeepsTheBestAndPaysOneCoinPerTwoThousand)
 {
+    // The stars and the unlocked level are saved with the rest when the key is freed, not when
+    // the popup shows them 2.5 s later.
     const struct {
         int total, bestBefore, goldBefore;
-        int best, gold;
+        int best, gold, stars;
     } cases[] = {
-        {45000, 0, 3, 45000, 25},     // 22 coins
-        {45000, 50000, 0, 50000, 22}, // a better old score stays
-        {1999, 0, 10, 1999, 10},      // no coin below 2000
+        {45000, 0, 3, 45000, 25, 3},     // 22 coins
+        {45000, 50000, 0, 50000, 22, 3}, // a better old score stays
+        {1999, 0, 10, 1999, 10, 1},      // no coin below 2000
     };
     for (const auto& c : cases) {
         start("key_direct", 1, {}, 1, {{"GOLD", c.goldBefore}});
@@ -181,6 +183,9 @@ TEST_F(BoardEnding, WinSavesTheScoreKeepsTheBestAndPaysOneCoinPerTwoThousand)
         EXPECT_EQ(data->getScore(1), c.total);
         EXPECT_EQ(data->getHighScore(1), c.best);
         EXPECT_EQ(data->getGoldNum(), c.gold);
+        EXPECT_EQ(data->getStar(1), c.stars);
+        EXPECT_EQ(data->getUnlockLevel(), 2);
+        ASSERT_EQ(b->getChildByTag(BubbleList::TAG_RESULT_POPUP), nullptr);
         // nothing on the board runs any more: the bubbles drift on at their last speed
         const float speed = b->getBoardSpeed();
         const float y = key->getPositionY();

@@ -1,6 +1,7 @@
 // The level-complete and game-over popups: stars against the target (never lowered by a replay),
 // the star effects, the unlock frontier, the host reports and rating, the fade order and the ad
-// 1.55 s after building, the progress text, and where each button leads.
+// 1.55 s after building, the progress text, and where each button leads. The won level's result
+// is saved before its popup, which, like the game-over one, writes nothing.
 #include "GameSceneFixture.h"
 #include "StandInGame.h"
 #include "dialogs/BubbleLayerPlayFail.h"
@@ -31,15 +32,18 @@ protected:
         run(1);
     }
 
-    // Plays level `level` to `score` and lays the level-complete popup on the board.
+    // Wins level `level` with `score` as the board does (the result saved at once) and lays the
+    // level-complete popup on the board; the popup itself writes nothing.
     BubbleLayerPlayWin* win(int level, int score, int target)
     {
         GameData* data = GameData::getInstance();
         data->setCurrLevel(level);
-        data->setScore(level, score);
+        EXPECT_TRUE(data->saveLevelWin(level, score, BubbleLayerPlayWin::starsFor(score, target)));
+        const auto saved = KeyValueStore::shared().entries();
         BubbleLayerPlayWin* popup = BubbleLayerPlayWin::createWin(target);
         popup->setPosition(visibleCentre());
         game->board->addChild(popup, 20, 3007);
+        EXPECT_EQ(KeyValueStore::shared().entries(), saved);
         return popup;
     }
     BubbleLayerPlayFail* fail(int level, int progress)

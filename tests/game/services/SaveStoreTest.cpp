@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <set>
 #include <string>
@@ -152,6 +153,96 @@ TEST_F(SaveStoreTest, NegativeValuesFollowTheirRules)
         EXPECT_EQ(data->getGoldNum(), c.gold) << c.what;
         EXPECT_EQ(data->getFireNum(), c.fire) << c.what;
         EXPECT_EQ(data->getWaveNum(), c.wave) << c.what;
+    }
+}
+
+// Counts and scores at the top (or bottom) of the int range stay there instead of wrapping.
+TEST_F(SaveStoreTest, CountsSaturateInsteadOfWrapping)
+{
+    const struct {
+        const char* what;
+        const char* key;
+        int stored;
+        void (*act)(GameData*);
+        int (*read)(GameData*);
+        int expected;
+    } cases[] = {
+        {"coins picked up", "GOLD", INT_MAX, [](GameData* d) { d->addGoldNum(88); },
+         [](GameData* d) { return d->getGoldNum(); }, INT_MAX},
+        {"coins taken back", "GOLD", INT_MIN + 5, [](GameData* d) { d->addGoldNum(-100); },
+         [](GameData* d) { return d->getGoldNum(); }, INT_MIN},
+        {"fire balls bought", "FIRE_NUM", INT_MAX - 1, [](GameData* d) { d->addFire(5); },
+         [](GameData* d) { return d->getFireNum(); }, INT_MAX},
+        {"waves bought", "WAVE_NUM", INT_MAX, [](GameData* d) { d->addWave(10); },
+         [](GameData* d) { return d->getWaveNum(); }, INT_MAX},
+        {"a win's pay", "GOLD", INT_MAX - 3, [](GameData* d) { d->saveLevelWin(1, 45000, 3); },
+         [](GameData* d) { return d->getGoldNum(); }, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        store().setIntegerForKey(c.key, c.stored);
+        c.act(data);
+        EXPECT_EQ(c.read(data), c.expected) << c.what;
+        EXPECT_EQ(store().getIntegerForKey(c.key), c.expected) << c.what << ": as saved";
+    }
+    EXPECT_EQ(GameData::clampedSum(INT_MAX, INT_MAX), INT_MAX);
+    EXPECT_EQ(GameData::clampedSum(INT_MIN, -1), INT_MIN);
+}
+
+// Values another program (or a damaged save) left under the game's keys read as the key's
+// default, and the game goes on from there.
+TEST_F(SaveStoreTest, BadStoredNumbersReadAsTheKeysDefault)
+{
+    const struct {
+        const char* key;
+        engine::Value stored;
+        int (*read)(GameData*);
+        int expected;
+    } cases[] = {
+        {"GOLD", engine::Value("lots"), [](GameData* d) { return d->getGoldNum(); }, 100},
+        {"GOLD", engine::Value(1e10), [](GameData* d) { return d->getGoldNum(); }, 100},
+        {"GOLD", engine::Value("250"), [](GameData* d) { return d->getGoldNum(); }, 250},
+        {"LEVEL2_HIGH_SCORE", engine::Value(-1e300), [](GameData* d) { return d->getHighScore(1); }, 0},
+        {"LEVEL2_TOTAL_STAR", engine::Value(2.5), [](GameData* d) { return d->getStar(1); }, 0},
+        {"UNLOCK_LEVEL", engine::Value("abc"), [](GameData* d) { return d->getUnlockLevel(); }, 1},
+        {"FIRE_NUM", engine::Value(3.0), [](GameData* d) { return d->getFireNum(); }, 3},
+    };
+    for (const auto& c : cases) {
+        if (c.stored.getType() == engine::Value::Type::String) store().setStringForKey(c.key, c.stored.asString());
+        else store().setDoubleForKey(c.key, c.stored.asDouble());
+        EXPECT_EQ(c.read(data), c.expected) << c.key << " holding " << c.stored.asString();
+    }
+    // An unreadable frontier no longer stops unlocking: it counts as level 1.
+    data->setCurrLevel(1);
+    data->setUnlockLevel();
+    EXPECT_EQ(data->getUnlockLevel(), 2);
+    // A win over a bad best score saves a good one.
+    store().setDoubleForKey("LEVEL4_HIGH_SCORE", 1e300);
+    EXPECT_TRUE(data->saveLevelWin(3, 30000, 3));
+    EXPECT_EQ(data->getHighScore(3), 30000);
+}
+
+// A won level is saved whole by one call: score, best, coins, stars and the next level.
+TEST_F(SaveStoreTest, AWinIsSavedInOneGo)
+{
+    const struct {
+        int unlock, level, score, stars;
+        int best, gold, storedStars, unlockAfter;
+    } cases[] = {
+        {5, 5, 45000, 3, 45000, 122, 3, 6},    // the frontier: opens level 6
+        {5, 2, 4000, 1, 9000, 102, 2, 5},      // an older level: best and stars kept
+        {80, 80, 30000, 2, 30000, 115, 2, 80}, // the last level opens nothing
+    };
+    for (const auto& c : cases) {
+        store().setIntegerForKey("UNLOCK_LEVEL", c.unlock);
+        store().setIntegerForKey("GOLD", 100);
+        data->setHighScore(2, 9000);
+        data->setStar(2, 2);
+        EXPECT_TRUE(data->saveLevelWin(c.level, c.score, c.stars));
+        EXPECT_EQ(data->getScore(c.level), c.score) << c.level;
+        EXPECT_EQ(data->getHighScore(c.level), c.best) << c.level;
+        EXPECT_EQ(data->getGoldNum(), c.gold) << c.level;
+        EXPECT_EQ(data->getStar(c.level), c.storedStars) << c.level;
+        EXPECT_EQ(data->getUnlockLevel(), c.unlockAfter) << c.level;
     }
 }
 
