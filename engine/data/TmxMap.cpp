@@ -71,11 +71,12 @@ class TmxLoader final {
 public:
     TmxLoader(TmxMap& m, std::string& e) : map(m), error(e) {}
 
-    bool load(const std::string& path)
+    // The map file at `path`, or, when `text` is given, that text under the name `path`.
+    bool load(const std::string& path, const std::string_view* text)
     {
         map.path = path;
         XmlFile file;
-        if (!readXml(path, file)) return false;
+        if (!(text ? parseXml(path, *text, file) : readXml(path, file))) return false;
         const pugi::xml_node root = file.doc.document_element();
         if (std::strcmp(root.name(), "map") != 0) return fail(path, "no <map> element");
         if (!positiveAttribute(path, root, "width", map.width) ||
@@ -98,14 +99,19 @@ private:
 
     bool readXml(const std::string& path, XmlFile& file)
     {
-        file.path = path;
         const auto data = AssetFiles::getInstance().getDataFromFile(path);
         if (!data) return fail(path, "file not found");
-        const pugi::xml_parse_result result = file.doc.load_buffer(data->data(), data->size());
+        return parseXml(path, std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), file);
+    }
+
+    bool parseXml(const std::string& path, std::string_view text, XmlFile& file)
+    {
+        file.path = path;
+        const pugi::xml_parse_result result = file.doc.load_buffer(text.data(), text.size());
         if (!result) {
-            const auto line = 1 + std::count(data->begin(),
-                                             data->begin() + std::min<ptrdiff_t>(result.offset,
-                                                                                 static_cast<ptrdiff_t>(data->size())),
+            const auto line = 1 + std::count(text.begin(),
+                                             text.begin() + std::min<ptrdiff_t>(result.offset,
+                                                                                static_cast<ptrdiff_t>(text.size())),
                                              '\n');
             return fail(path, "not a well-formed XML file (" + std::string(result.description()) + " at line " +
                                   std::to_string(line) + ")");
@@ -360,12 +366,19 @@ TmxLayer::TmxLayer(std::string n, int w, int h, std::vector<uint32_t> t, ValueMa
     tiles.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
 }
 
-TmxMap* TmxMap::create(const std::string& path, std::string* error)
+TmxMap* TmxMap::create(const std::string& path, std::string* error) { return load(path, nullptr, error); }
+
+TmxMap* TmxMap::createWithText(std::string_view text, const std::string& path, std::string* error)
+{
+    return load(path, &text, error);
+}
+
+TmxMap* TmxMap::load(const std::string& path, const std::string_view* text, std::string* error)
 {
     auto* map = new TmxMap();
     std::string why;
     TmxLoader loader(*map, why);
-    if (!loader.load(path)) {
+    if (!loader.load(path, text)) {
         if (error) *error = why;
         map->release();
         return nullptr;
