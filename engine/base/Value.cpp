@@ -1,6 +1,8 @@
 // A small dynamic value.
 #include "engine/base/Value.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +12,17 @@ namespace {
 const ValueVector emptyVector;
 const ValueMap emptyMap;
 const Value nullValue;
+
+// A real as an int: truncated towards zero, stopping at the ends of the int range, 0 for NaN.
+// Files and the save store can hold any real ("1e10", "nan"); a plain cast of one out of range
+// is undefined.
+int realToInt(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(v);
+}
 } // namespace
 
 bool Value::asBool() const
@@ -33,8 +46,8 @@ int Value::asInt() const
     switch (getType()) {
     case Type::Bool: return std::get<bool>(data) ? 1 : 0;
     case Type::Int: return std::get<int>(data);
-    case Type::Double: return static_cast<int>(std::get<double>(data));
-    case Type::String: return static_cast<int>(std::strtod(std::get<std::string>(data).c_str(), nullptr));
+    case Type::Double: return realToInt(std::get<double>(data));
+    case Type::String: return realToInt(std::strtod(std::get<std::string>(data).c_str(), nullptr));
     default: return 0;
     }
 }

@@ -33,7 +33,8 @@ public:
 
     // Scalar conversions: numbers convert between each other, strings are parsed (a string that
     // is not a number gives 0), bools are 0/1, "true"/"false" strings are bools. Containers and
-    // null give the zero value.
+    // null give the zero value. A real beyond the int range reads as an int at that end of the
+    // range, NaN as 0.
     bool asBool() const;
     int asInt() const;
     double asDouble() const;

@@ -134,6 +134,48 @@ TEST_F(KeyValueStoreTest, MissingKeysGiveTheCallersDefault)
     EXPECT_TRUE(store->entries().empty());
 }
 
+// What the save file holds is outside the game's hands: a value of another type, however odd,
+// reads as a number without undefined behaviour (reals past the int range stop at its ends).
+TEST_F(KeyValueStoreTest, ValuesOfAnotherTypeReadAsIntegers)
+{
+    auto store = KeyValueStore::open(":memory:", nullptr);
+    ASSERT_TRUE(store);
+    const struct {
+        const char* text;
+        int expected;
+    } strings[] = {
+        {"12", 12},
+        {"3.9", 3},
+        {"-3.9", -3},
+        {"abc", 0},
+        {"", 0},
+        {"nan", 0},
+        {"1e10", INT_MAX},
+        {"-1e10", INT_MIN},
+        {"inf", INT_MAX},
+        {"-1e400", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+    };
+    for (const auto& c : strings) {
+        ASSERT_TRUE(store->setStringForKey("K", c.text));
+        EXPECT_EQ(store->getIntegerForKey("K", -1), c.expected) << '"' << c.text << '"';
+    }
+    const struct {
+        double real;
+        int expected;
+    } reals[] = {{1e300, INT_MAX},
+                 {-1e300, INT_MIN},
+                 {-std::numeric_limits<double>::infinity(), INT_MIN},
+                 {2147483647.5, INT_MAX},
+                 {-0.5, 0}};
+    for (const auto& c : reals) {
+        ASSERT_TRUE(store->setDoubleForKey("K", c.real));
+        EXPECT_EQ(store->getIntegerForKey("K", -1), c.expected) << c.real;
+        EXPECT_EQ(Value(c.real).asInt(), c.expected) << c.real;
+    }
+}
+
 TEST_F(KeyValueStoreTest, InMemoryStoreAndNewFolders)
 {
     std::string message;
