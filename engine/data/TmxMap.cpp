@@ -20,6 +20,8 @@ namespace {
 // Layers above this many tiles are refused: no level comes near it, and a hostile size must
 // not make us allocate gigabytes.
 constexpr int64_t maxLayerTiles = int64_t{1} << 22;
+// Groups nested deeper than this are refused rather than risking the stack on a hostile file.
+constexpr int maxGroupDepth = 64;
 
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
@@ -87,7 +89,7 @@ public:
         map.orientation = root.attribute("orientation").as_string("orthogonal");
         if (root.attribute("infinite").as_int(0) != 0) return fail(path, "infinite maps are not supported");
         if (!readProperties(path, root, map.properties)) return false;
-        return readChildren(path, root);
+        return readChildren(path, root, 0);
     }
 
 private:
@@ -119,9 +121,10 @@ private:
         return true;
     }
 
-    // Tile sets, layers and groups of layers, in file order.
-    bool readChildren(const std::string& path, const pugi::xml_node& parent)
+    // Tile sets, layers and groups of layers, in file order; `depth` groups down.
+    bool readChildren(const std::string& path, const pugi::xml_node& parent, int depth)
     {
+        if (depth > maxGroupDepth) return fail(path, "groups nested deeper than " + std::to_string(maxGroupDepth));
         for (const pugi::xml_node& child : parent.children()) {
             const char* tag = child.name();
             if (std::strcmp(tag, "tileset") == 0) {
@@ -129,7 +132,7 @@ private:
             } else if (std::strcmp(tag, "layer") == 0) {
                 if (!readLayer(path, child)) return false;
             } else if (std::strcmp(tag, "group") == 0) {
-                if (!readChildren(path, child)) return false;
+                if (!readChildren(path, child, depth + 1)) return false;
             }
             // Object groups, image layers and anything newer are not tile data: skipped.
         }
