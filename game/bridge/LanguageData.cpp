@@ -77,8 +77,15 @@ void LanguageData::readTexts(const std::string& bytes)
     texts->textReader["collectComments"] = false;
     std::unique_ptr<Json::CharReader> reader(texts->textReader.newCharReader());
     std::string error;
-    if (!reader->parse(begin, end, &texts->textRoot, &error) && !bytes.empty())
-        engine::Log::warning("texts", "%s: %s", kTextFile, error.c_str());
+    bool parsed = false;
+    try {
+        parsed = reader->parse(begin, end, &texts->textRoot, &error);
+    } catch (const Json::Exception& e) {
+        // The reader throws instead of failing on values nested past its depth limit.
+        error = e.what();
+        texts->textRoot = Json::Value();
+    }
+    if (!parsed && !bytes.empty()) engine::Log::warning("texts", "%s: %s", kTextFile, error.c_str());
     // Only an object of strings is a text table; anything else reads as having no texts.
     if (!texts->textRoot.isObject()) texts->textRoot = Json::Value();
 }
