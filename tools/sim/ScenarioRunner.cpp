@@ -61,7 +61,14 @@ bool ScenarioRunner::loadFile(const std::string& path, std::string* error)
     builder["rejectDupKeys"] = true;
     Json::Value root;
     std::string errs;
-    if (!Json::parseFromStream(builder, in, &root, &errs)) {
+    bool parsed = false;
+    try {
+        parsed = Json::parseFromStream(builder, in, &root, &errs);
+    } catch (const Json::Exception& e) {
+        // The reader throws instead of failing on values nested past its depth limit.
+        errs = e.what();
+    }
+    if (!parsed) {
         std::string first = errs.substr(0, errs.find('\n'));
         return fail(error, path + ": not valid JSON: " + first);
     }
@@ -87,7 +94,7 @@ bool ScenarioRunner::load(const Json::Value& s, std::string* error)
         mapPath = s["map"].asString();
     }
     if (s.isMember("seed")) {
-        if (!s["seed"].isIntegral()) return fail(error, "\"seed\" must be a whole number");
+        if (!s["seed"].isInt64()) return fail(error, "\"seed\" must be a whole number");
         seed = static_cast<long>(s["seed"].asInt64());
     }
     if (s.isMember("window")) {
