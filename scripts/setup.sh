@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev libpugixml-dev zlib1g-dev libjsoncpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev  # the fuzz targets: clang and its libFuzzer runtime
   default-jdk-headless
   xvfb xauth
 )

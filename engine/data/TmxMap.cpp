@@ -20,6 +20,8 @@ namespace {
 // Layers above this many tiles are refused: no level comes near it, and a hostile size must
 // not make us allocate gigabytes.
 constexpr int64_t maxLayerTiles = int64_t{1} << 22;
+// Groups nested deeper than this are refused rather than risking the stack on a hostile file.
+constexpr int maxGroupDepth = 64;
 
 std::string quoted(std::string_view s)
 {
@@ -77,11 +79,12 @@ class TmxLoader final {
 public:
     TmxLoader(TmxMap& m, std::string& e) : map(m), error(e) {}
 
-    bool load(const std::string& path)
+    // The map file at `path`, or, when `text` is given, that text under the name `path`.
+    bool load(const std::string& path, const std::string_view* text)
     {
         map.path = path;
         XmlFile file;
-        if (!readXml(path, file)) return false;
+        if (!(text ? parseXml(path, *text, file) : readXml(path, file))) return false;
         const pugi::xml_node root = file.doc.document_element();
         if (std::strcmp(root.name(), "map") != 0) return fail(path, "no <map> element");
         if (!positiveAttribute(path, root, "width", map.width) ||
@@ -92,7 +95,7 @@ public:
         map.orientation = root.attribute("orientation").as_string("orthogonal");
         if (root.attribute("infinite").as_int(0) != 0) return fail(path, "infinite maps are not supported");
         if (!readProperties(path, root, map.properties)) return false;
-        return readChildren(path, root);
+        return readChildren(path, root, 0);
     }
 
 private:
@@ -104,14 +107,19 @@ private:
 
     bool readXml(const std::string& path, XmlFile& file)
     {
-        file.path = path;
         const auto data = AssetFiles::getInstance().getDataFromFile(path);
         if (!data) return fail(path, "file not found");
-        const pugi::xml_parse_result result = file.doc.load_buffer(data->data(), data->size());
+        return parseXml(path, std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), file);
+    }
+
+    bool parseXml(const std::string& path, std::string_view text, XmlFile& file)
+    {
+        file.path = path;
+        const pugi::xml_parse_result result = file.doc.load_buffer(text.data(), text.size());
         if (!result) {
-            const auto line = 1 + std::count(data->begin(),
-                                             data->begin() + std::min<ptrdiff_t>(result.offset,
-                                                                                 static_cast<ptrdiff_t>(data->size())),
+            const auto line = 1 + std::count(text.begin(),
+                                             text.begin() + std::min<ptrdiff_t>(result.offset,
+                                                                                static_cast<ptrdiff_t>(text.size())),
                                              '\n');
             return fail(path, "not a well-formed XML file (" + std::string(result.description()) + " at line " +
                                   std::to_string(line) + ")");
@@ -119,9 +127,10 @@ private:
         return true;
     }
 
-    // Tile sets, layers and groups of layers, in file order.
-    bool readChildren(const std::string& path, const pugi::xml_node& parent)
+    // Tile sets, layers and groups of layers, in file order; `depth` groups down.
+    bool readChildren(const std::string& path, const pugi::xml_node& parent, int depth)
     {
+        if (depth > maxGroupDepth) return fail(path, "groups nested deeper than " + std::to_string(maxGroupDepth));
         for (const pugi::xml_node& child : parent.children()) {
             const char* tag = child.name();
             if (std::strcmp(tag, "tileset") == 0) {
@@ -129,7 +138,7 @@ private:
             } else if (std::strcmp(tag, "layer") == 0) {
                 if (!readLayer(path, child)) return false;
             } else if (std::strcmp(tag, "group") == 0) {
-                if (!readChildren(path, child)) return false;
+                if (!readChildren(path, child, depth + 1)) return false;
             }
             // Object groups, image layers and anything newer are not tile data: skipped.
         }
@@ -368,12 +377,19 @@ TmxLayer::TmxLayer(std::string n, int w, int h, std::vector<uint32_t> t, ValueMa
     tiles.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
 }
 
-TmxMap* TmxMap::create(const std::string& path, std::string* error)
+TmxMap* TmxMap::create(const std::string& path, std::string* error) { return load(path, nullptr, error); }
+
+TmxMap* TmxMap::createWithText(std::string_view text, const std::string& path, std::string* error)
+{
+    return load(path, &text, error);
+}
+
+TmxMap* TmxMap::load(const std::string& path, const std::string_view* text, std::string* error)
 {
     auto* map = new TmxMap();
     std::string why;
     TmxLoader loader(*map, why);
-    if (!loader.load(path)) {
+    if (!loader.load(path, text)) {
         if (error) *error = why;
         map->release();
         return nullptr;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -74,6 +75,9 @@ public:
     // autoreleased, or null with a one-line reason in *error (when given) that starts with the
     // faulty file's path: "Bubble/3.tmx: layer 'Layer': bad base64: character '!' at offset 12".
     static TmxMap* create(const std::string& path, std::string* error);
+    // The same for a map's text already in memory: `path` names it in error lines and is where
+    // its external tile sets are looked for, as if the text were the file at `path`.
+    static TmxMap* createWithText(std::string_view text, const std::string& path, std::string* error);
 
     const std::string& getPath() const { return path; }
     const std::string& getOrientation() const { return orientation; } // "orthogonal", ...
@@ -103,6 +107,8 @@ public:
 private:
     TmxMap() = default;
     friend class TmxLoader;
+    // The file at `path`, or `text` under that name when given.
+    static TmxMap* load(const std::string& path, const std::string_view* text, std::string* error);
 
     std::string path;
     std::string orientation;

@@ -52,14 +52,12 @@ std::string cellAt(const std::string& name, int row, int col)
     return name + ": row " + std::to_string(row) + ", column " + std::to_string(col) + ": ";
 }
 
-} // namespace
-
-bool BubbleMap::readLevelFile(const std::string& path, const std::string& name, std::vector<std::vector<int>>& kinds,
-                              std::vector<std::string>& faults)
+// The contract of a level file held to `tmx`, the map read from `path` (null when it could not be
+// read, with the loader's reason in `why`).
+bool checkLevel(const TmxMap* tmx, std::string why, const std::string& path, const std::string& name,
+                std::vector<std::vector<int>>& kinds, std::vector<std::string>& faults)
 {
     kinds.clear();
-    std::string why;
-    TmxMap* tmx = TmxMap::create(path, &why);
     if (!tmx) {
         // The loader's reason starts with the path it was given; say it with the file's name.
         if (why.compare(0, path.size(), path) == 0) why = why.substr(path.size());
@@ -81,9 +79,9 @@ bool BubbleMap::readLevelFile(const std::string& path, const std::string& name, 
     if (layer->getHeight() < 1) {
         faults.push_back(name + ": the layer has no rows");
         ok = false;
-    } else if (layer->getHeight() > MAX_ROWS) {
+    } else if (layer->getHeight() > BubbleMap::MAX_ROWS) {
         faults.push_back(name + ": " + std::to_string(layer->getHeight()) + " rows, more than the " +
-                         std::to_string(MAX_ROWS) + " a level may have");
+                         std::to_string(BubbleMap::MAX_ROWS) + " a level may have");
         ok = false;
     }
     const auto& sets = tmx->getTilesets();
@@ -111,6 +109,24 @@ bool BubbleMap::readLevelFile(const std::string& path, const std::string& name, 
             }
         }
     return ok;
+}
+
+} // namespace
+
+bool BubbleMap::readLevelFile(const std::string& path, const std::string& name, std::vector<std::vector<int>>& kinds,
+                              std::vector<std::string>& faults)
+{
+    std::string why;
+    const TmxMap* tmx = TmxMap::create(path, &why);
+    return checkLevel(tmx, why, path, name, kinds, faults);
+}
+
+bool BubbleMap::readLevelText(std::string_view text, const std::string& name, std::vector<std::vector<int>>& kinds,
+                              std::vector<std::string>& faults)
+{
+    std::string why;
+    const TmxMap* tmx = TmxMap::createWithText(text, name, &why);
+    return checkLevel(tmx, why, name, name, kinds, faults);
 }
 
 bool BubbleMap::initWithFile(const std::string& path, std::string* error)

@@ -8,6 +8,7 @@
 #include "engine/base/RefCounted.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BubbleMap final : public engine::RefCounted {
@@ -33,6 +34,9 @@ public:
     // could be read. True when the file keeps the contract. `path` is opened as the engine opens
     // asset paths.
     static bool readLevelFile(const std::string& path, const std::string& name, std::vector<std::vector<int>>& kinds,
+                              std::vector<std::string>& faults);
+    // The same contract for a level file's text already in memory, named `name`.
+    static bool readLevelText(std::string_view text, const std::string& name, std::vector<std::vector<int>>& kinds,
                               std::vector<std::string>& faults);
 
     bool init(int level);

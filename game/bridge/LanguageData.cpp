@@ -68,10 +68,11 @@ LanguageData::LanguageData() : texts(std::make_unique<TextTable>())
 
 LanguageData::~LanguageData() = default;
 
-void LanguageData::initLanguage()
+void LanguageData::initLanguage() { readTexts(engine::AssetFiles::getInstance().getStringFromFile(kTextFile)); }
+
+void LanguageData::readTexts(const std::string& bytes)
 {
     texts->textRoot = Json::Value();
-    const std::string bytes = engine::AssetFiles::getInstance().getStringFromFile(kTextFile);
     // The text ends at the first NUL byte, as a C string would.
     const char* begin = bytes.c_str();
     const char* end = begin + std::strlen(begin);

@@ -18,6 +18,8 @@ public:
 
     // --- texts ----------------------------------------------------------------------------------
     void initLanguage();
+    // Replaces the texts with those of a text file's bytes (what initLanguage reads from the file).
+    void readTexts(const std::string& bytes);
     // The text under `key`; "" for a missing key or an unreadable file. The characters live in an
     // autoreleased holder, valid to the end of the frame: copy them into a label at once.
     const char* getData(const char* key);

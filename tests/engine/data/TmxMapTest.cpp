@@ -156,4 +156,26 @@ TEST_F(TmxMapTest, RefusesBrokenMapsWithTheFileAndTheFault)
     EXPECT_EQ(TmxMap::create(dataDir + "missing.tmx", nullptr), nullptr);
 }
 
+// Groups inside groups: a level may nest a few, but a hostile file nesting a hundred thousand
+// once overflowed the loader's stack.
+TEST_F(TmxMapTest, NestedGroupsReadToALimit)
+{
+    auto mapNesting = [](int groups) {
+        std::string text = R"(<map width="1" height="1" tilewidth="8" tileheight="8">)";
+        for (int i = 0; i < groups; ++i) text += "<group>";
+        text += R"(<layer name="Layer" width="1" height="1"><data encoding="csv">3</data></layer>)";
+        for (int i = 0; i < groups; ++i) text += "</group>";
+        return text + "</map>";
+    };
+    std::string error;
+    const RefPtr<TmxMap> nested = TmxMap::createWithText(mapNesting(64), "nested.tmx", &error);
+    ASSERT_TRUE(nested) << error;
+    ASSERT_NE(nested->getLayer("Layer"), nullptr);
+    EXPECT_EQ(nested->getLayer("Layer")->getTileGIDAt(0, 0), 3u);
+    EXPECT_EQ(TmxMap::createWithText(mapNesting(65), "deep.tmx", &error), nullptr);
+    EXPECT_EQ(error, "deep.tmx: groups nested deeper than 64");
+    EXPECT_EQ(TmxMap::createWithText(mapNesting(100000), "deeper.tmx", &error), nullptr);
+    EXPECT_EQ(error, "deeper.tmx: groups nested deeper than 64");
+}
+
 } // namespace

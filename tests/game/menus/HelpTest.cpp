@@ -90,6 +90,28 @@ TEST_F(HelpTest, EntryRowHoldsBannerPictureTitleAndText)
     EXPECT_TRUE(list->tableCellAtIndex(table(), 24)->getChildren().empty());
 }
 
+// Only an object is a text table; any other text file leaves the help without texts, and the
+// next good file brings them back.
+TEST_F(HelpTest, TextFilesThatAreNoTableGiveNoTexts)
+{
+    LanguageData* texts = LanguageData::getInstance();
+    const std::string notTables[] = {
+        "",
+        "not json",
+        R"(["FireballTitle"])",
+        R"({"FireballTitle": )",
+        std::string(2000, '['), // deeper than the JSON reader goes: it throws rather than fails
+    };
+    for (const std::string& text : notTables) {
+        texts->readTexts(text);
+        EXPECT_EQ(texts->getDataString("FireballTitle"), "") << text.substr(0, 20);
+    }
+    texts->readTexts(R"({"FireballTitle": "Fireball", "Count": 3})");
+    EXPECT_EQ(texts->getDataString("FireballTitle"), "Fireball");
+    EXPECT_EQ(texts->getDataString("Count"), "3");
+    texts->initLanguage();
+}
+
 TEST_F(HelpTest, RowsAreForReadingAndBackLeaves)
 {
     open();
