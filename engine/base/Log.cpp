@@ -36,7 +36,7 @@ const char* levelName(LogLevel level)
     return "?";
 }
 
-std::string format(const char* fmt, va_list args)
+__attribute__((format(printf, 1, 0))) std::string format(const char* fmt, va_list args)
 {
     va_list copy;
     va_copy(copy, args);
