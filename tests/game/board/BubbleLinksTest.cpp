@@ -102,7 +102,7 @@ TEST_F(BubbleLinks, HoldBothWaysWhileBubblesFadeAndCellsRefill)
         {"two fading neighbours, both refilled", {{Fade, 4, 4}, {Fade, 4, 5}, {Refill, 4, 5}, {Refill, 4, 4}}},
         {"a refill fades and is refilled again, then the neighbours leave",
          {{Fade, 4, 4}, {Refill, 4, 4}, {Fade, 4, 4}, {Refill, 4, 4}, {Leave, 4, 3}, {Leave, 5, 4}, {Leave, 4, 5}}},
-        {"a fading bubble's neighbour fades and leaves first",
+        {"a fading bubble's fading neighbour is refilled, and the refill leaves first",
          {{Fade, 4, 4}, {Fade, 4, 3}, {Refill, 4, 3}, {Leave, 4, 3}}},
     };
     for (const auto& c : cases) {
@@ -112,6 +112,7 @@ TEST_F(BubbleLinks, HoldBothWaysWhileBubblesFadeAndCellsRefill)
         BubbleList* b = board();
         for (const Step& s : c.steps) {
             apply(s);
+            ASSERT_FALSE(HasFatalFailure());
             frames(1);
             ASSERT_EQ(brokenLink(b), "");
         }
