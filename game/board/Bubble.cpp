@@ -15,7 +15,11 @@ using namespace engine;
 
 Bubble::Bubble() = default;
 
-Bubble::~Bubble() { delete[] links; }
+Bubble::~Bubble()
+{
+    leaveBoard();
+    onRemove();
+}
 
 bool Bubble::init(int r, int c, float size, int kind, BubbleList* owner)
 {
@@ -31,53 +35,62 @@ bool Bubble::init(int r, int c, float size, int kind, BubbleList* owner)
     initVector = Vec2(0, 0);
     firstColour = -1;
     secondColour = -1;
-    delete[] links;
-    links = new Bubble*[6]();
     onBurst = false;
     marks = 0;
     relation = 0;
     return true;
 }
 
-std::vector<Bubble*> Bubble::getNeighbors()
-{
-    std::vector<Bubble*> out;
-    out.reserve(6);
-    for (int i = 0; i < 6; ++i) {
-        if (!links[i]) continue;
-        links[i]->relation = i;
-        out.push_back(links[i]);
-    }
-    return out;
-}
+std::vector<Bubble*> Bubble::getNeighbors() { return getUnmarkedNeighbors(0); }
 
 std::vector<Bubble*> Bubble::getUnmarkedNeighbors(int mask)
 {
     std::vector<Bubble*> out;
-    out.reserve(6);
-    for (int i = 0; i < 6; ++i) {
-        if (!links[i] || links[i]->isMarked(mask)) continue;
-        links[i]->relation = i;
-        out.push_back(links[i]);
+    out.reserve(links.size());
+    for (size_t i = 0; i < links.size(); ++i) {
+        Bubble* n = links[i];
+        if (!n || n->isMarked(mask)) continue;
+        n->relation = static_cast<int>(i);
+        out.push_back(n);
     }
     return out;
 }
 
+void Bubble::unlink(int slot)
+{
+    Bubble*& n = links[static_cast<size_t>(slot)];
+    if (!n) return;
+    Bubble*& back = n->links[static_cast<size_t>(boardrules::oppositeSlot(slot))];
+    if (back == this) back = nullptr;
+    n = nullptr;
+}
+
+void Bubble::linkWith(int slot, Bubble* n)
+{
+    const int opposite = boardrules::oppositeSlot(slot);
+    if (!n || n == this || opposite < 0) return;
+    unlink(slot);
+    n->unlink(opposite);
+    links[static_cast<size_t>(slot)] = n;
+    n->links[static_cast<size_t>(opposite)] = this;
+}
+
 void Bubble::onRemove()
 {
-    for (int i = 0; i < 6; ++i) {
-        Bubble* n = links[i];
-        const int opposite = boardrules::oppositeSlot(i);
-        if (n && n->links[opposite] == this) n->links[opposite] = nullptr;
-        links[i] = nullptr;
-    }
+    for (int i = 0; i < static_cast<int>(links.size()); ++i) unlink(i);
 }
 
 void Bubble::onExit()
 {
     // A thrown-off bubble of a lost board pops below the pop line and leaves without a burst.
-    if (board) board->removeBubble(this);
+    leaveBoard();
     BaseNode::onExit();
+}
+
+void Bubble::leaveBoard()
+{
+    if (board) board->removeBubble(this);
+    board = nullptr;
 }
 
 bool Bubble::isColorfulBubble() const { return bubblekind::isColorful(type); }
@@ -111,7 +124,7 @@ void Bubble::burstBubbleCallback(Node* /*node*/)
     // Stay alive until the end of this step: leaving the board drops its reference.
     retain();
     autorelease();
-    if (board) board->removeBubble(this);
+    leaveBoard();
     removeFromParent();
 }
 
@@ -122,8 +135,8 @@ void Bubble::leaveAtOnce(int score)
     if (board) {
         board->addScoreText(getPositionX(), getPositionY(), score);
         board->addBubbleDestroyedEffect(this);
-        board->removeBubble(this);
     }
+    leaveBoard();
     removeFromParent();
 }
 

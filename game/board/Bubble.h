@@ -8,6 +8,7 @@
 #include "board/BoardRules.h"
 #include "engine/base/RefCounted.h"
 
+#include <array>
 #include <vector>
 
 class BubbleList;
@@ -44,29 +45,31 @@ public:
     virtual void setType(int kind) { type = kind; }
 
     // --- links ---------------------------------------------------------------------------------
-    void setParentLeft(Bubble* b) { links[PARENT_LEFT] = b; }
-    void setParentRight(Bubble* b) { links[PARENT_RIGHT] = b; }
-    void setSiblingLeft(Bubble* b) { links[SIBLING_LEFT] = b; }
-    void setSiblingRight(Bubble* b) { links[SIBLING_RIGHT] = b; }
-    void setChildLeft(Bubble* b) { links[CHILD_LEFT] = b; }
-    void setChildRight(Bubble* b) { links[CHILD_RIGHT] = b; }
+    // Links always go both ways: a bubble is in a neighbour's opposite slot exactly when that
+    // neighbour is in its own slot. Only linkWith and onRemove change them.
     Bubble* getParentLeft() const { return links[PARENT_LEFT]; }
     Bubble* getParentRight() const { return links[PARENT_RIGHT]; }
     Bubble* getSiblingLeft() const { return links[SIBLING_LEFT]; }
     Bubble* getSiblingRight() const { return links[SIBLING_RIGHT]; }
     Bubble* getChildLeft() const { return links[CHILD_LEFT]; }
     Bubble* getChildRight() const { return links[CHILD_RIGHT]; }
-    Bubble* getLink(int slot) const { return links[slot]; }
-    void setLink(int slot, Bubble* b) { links[slot] = b; }
+    Bubble* getLink(int slot) const { return links[static_cast<size_t>(slot)]; }
+    // Links `n` in `slot` and this bubble in n's opposite slot. Whatever either slot held before
+    // loses its link back first, so no bubble is left pointing at one that no longer points at it.
+    void linkWith(int slot, Bubble* n);
     // The non-null links in slot order; each neighbour's relation is set to its slot here.
     std::vector<Bubble*> getNeighbors();
     std::vector<Bubble*> getUnmarkedNeighbors(int mask);
     // Unlinks this bubble from its neighbours, both ways: a bubble that leaves the grid (or whose
     // cell a new bubble takes while it fades) keeps no link to a bubble that may go before it.
     void onRemove();
-    // Leaving the board by any way also leaves the grid (BubbleList::removeBubble), so no cell
-    // or neighbour keeps pointing at a bubble that is gone.
+    // Leaving the board by any way also leaves the grid (leaveBoard), so no cell or neighbour
+    // keeps pointing at a bubble that is gone.
     void onExit() override;
+    // Leaves the grid (BubbleList::removeBubble: its cell, if it still holds it, and every link,
+    // both ways) and forgets the board. The one way out: the end of a fade, a removal at once,
+    // leaving a running board, the board going first (~BubbleList) and being freed (~Bubble).
+    void leaveBoard();
 
     // --- marks ---------------------------------------------------------------------------------
     void mark(int bits) { marks |= bits; }
@@ -125,9 +128,13 @@ public:
 
 protected:
     Bubble();
+    // A bubble freed without leaving the board first (it was made and never added, or taken
+    // off a board that was not running) still leaves the grid and unlinks itself.
     ~Bubble() override;
 
 private:
+    // Clears `slot` here and the link back to this bubble in the neighbour it held.
+    void unlink(int slot);
     void startRemoval(int score);
     BubbleVector bubblesIn(const std::vector<boardrules::Cell>& cells) const;
 
@@ -137,11 +144,11 @@ private:
     int col = 0;
     bool isActionRunning = false; // sliding into its cell after a landing
     int type = 0;
-    Bubble** links = nullptr; // 6 neighbours, owned array; the neighbours themselves are not owned
-    bool onBurst = false;     // bursting or falling: every search treats it as absent
+    std::array<Bubble*, 6> links{}; // neighbours by slot, not owned; both ways, see linkWith
+    bool onBurst = false;           // bursting or falling: every search treats it as absent
     int marks = 0;
     int relation = 0;
-    BubbleList* board = nullptr; // the owning board (our parent)
+    BubbleList* board = nullptr; // the owning board (our parent) until leaveBoard
     engine::Vec2 initVector;     // direction of the shot that became this bubble
     int firstColour = -1, secondColour = -1;
 

@@ -81,7 +81,14 @@ BubbleList* BubbleList::create(int startMode) { return engine::create<BubbleList
 
 BubbleList::~BubbleList()
 {
+    // A bubble someone else still holds outlives the board: every bubble leaves it now, unlinked,
+    // so none keeps a pointer to the board or to a neighbour freed with it.
+    for (Node* child : getChildren())
+        if (auto* b = dynamic_cast<Bubble*>(child)) b->leaveBoard();
     if (grid) {
+        for (int r = 0; r < mapRowCount + SPARE_ROWS; ++r)
+            for (int c = 0; c < boardrules::COLUMNS; ++c)
+                if (grid[r][c]) grid[r][c]->leaveBoard();
         for (int r = 0; r < mapRowCount + SPARE_ROWS; ++r) delete[] grid[r];
         delete[] grid;
     }
@@ -406,6 +413,9 @@ Bubble* BubbleList::createBubble(int row, int col, int kind)
     }
     if (!b) return nullptr;
 
+    // A bubble still fading in this cell keeps fading, unlinked, and no longer holds the cell.
+    if (Bubble* fading = grid[row][col]) fading->onRemove();
+    grid[row][col] = b;
     const auto cells = boardrules::neighbourCells(row, col);
     if (row >= lastRow) Log::debug("board", "bubu");
     for (int slot = 0; slot < 6; ++slot) {
@@ -416,12 +426,8 @@ Bubble* BubbleList::createBubble(int row, int col, int kind)
         if (cell.row >= mapRowCount + SPARE_ROWS) continue;
         Bubble* n = grid[cell.row][cell.col];
         if (!n || n->isOnBurst()) continue;
-        b->setLink(slot, n);
-        n->setLink(boardrules::oppositeSlot(slot), b);
+        b->linkWith(slot, n);
     }
-    // A bubble still fading in this cell keeps fading, unlinked, and no longer holds the cell.
-    if (Bubble* fading = grid[row][col]) fading->onRemove();
-    grid[row][col] = b;
     return b;
 }
 
