@@ -8,6 +8,7 @@
 #include "engine/data/NumberParsing.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AssetFiles.h"
 #include "engine/platform/View.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scheduler.h"
@@ -17,6 +18,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#ifndef ORBVOLLEY_INSTALLED_ASSET_DIR
+#define ORBVOLLEY_INSTALLED_ASSET_DIR "../share/orbvolley"
+#endif
 
 namespace {
 
@@ -36,6 +41,8 @@ const char* const kUsage =
     "  --frames N          headless: stop after N frames\n"
     "  --screenshot PATH   headless: write the last frame as a PNG\n"
     "  --help              show this help\n"
+    "The pictures and sounds are read from $ORBVOLLEY_ASSETS, else from\n"
+    "  " ORBVOLLEY_INSTALLED_ASSET_DIR " beside the program, else from the checkout it was built in.\n"
     "SIGINT or SIGTERM ends the game after the frame it is drawing; the save keeps every\n"
     "write made, and the exit status is 128 plus the signal's number (130, 143).\n";
 
@@ -160,6 +167,12 @@ int main(int argc, char** argv)
     if (!options.headless && !options.screenshot.empty()) return refuse("--screenshot goes with --headless");
     if (demo && (autoplay || !savePath.empty()))
         return refuse(std::string(autoplay ? "--autoplay" : "--save") + " does not go with --demo");
+    // Without its pictures the game could only show a black window; say where they were sought.
+    const engine::AssetFiles& files = engine::AssetFiles::getInstance();
+    if (files.getAssetRoot().empty()) {
+        std::fprintf(stderr, "orbvolley: %s\n", files.getRootSearch().failureMessage().c_str());
+        return 1;
+    }
     if (demo) {
         DemoApplication app;
         return app.run(options);

@@ -8,8 +8,13 @@
 #include <fstream>
 #include <iterator>
 
-#ifndef ORBVOLLEY_DEFAULT_ASSET_ROOT
-#define ORBVOLLEY_DEFAULT_ASSET_ROOT "assets"
+// The assets/ folder of the checkout the program was built from, and where an install puts
+// the assets as seen from the installed binary's folder; both come from the build.
+#ifndef ORBVOLLEY_BUILD_ASSET_ROOT
+#define ORBVOLLEY_BUILD_ASSET_ROOT "assets"
+#endif
+#ifndef ORBVOLLEY_INSTALLED_ASSET_DIR
+#define ORBVOLLEY_INSTALLED_ASSET_DIR "../share/orbvolley"
 #endif
 
 namespace fs = std::filesystem;
@@ -37,10 +42,50 @@ AssetFiles& AssetFiles::getInstance()
     return instance;
 }
 
+std::string AssetFiles::RootSearch::failureMessage() const
+{
+    std::string line = "no asset folder found (tried";
+    for (size_t i = 0; i < tried.size(); ++i) line += (i ? ", " : " ") + tried[i];
+    return line + "); set ORBVOLLEY_ASSETS to the folder that holds the game's pictures";
+}
+
+AssetFiles::RootSearch AssetFiles::findAssetRoot(const std::string& fromEnvironment, const std::string& programDir,
+                                                 const std::string& installedDir, const std::string& buildTree)
+{
+    RootSearch search;
+    std::vector<fs::path> candidates;
+    if (!fromEnvironment.empty()) candidates.emplace_back(fromEnvironment);
+    if (!programDir.empty() && !installedDir.empty()) candidates.push_back(fs::path(programDir) / installedDir);
+    if (!buildTree.empty()) candidates.emplace_back(buildTree);
+    for (const fs::path& candidate : candidates) {
+        std::error_code ec;
+        const std::string dir = fs::absolute(candidate, ec).lexically_normal().string();
+        search.tried.push_back(dir);
+        if (fs::is_directory(dir, ec)) {
+            search.root = dir;
+            break;
+        }
+    }
+    return search;
+}
+
+std::string AssetFiles::programDirectory()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
 AssetFiles::AssetFiles()
 {
     const char* env = std::getenv("ORBVOLLEY_ASSETS");
-    setAssetRoot(env && *env ? env : ORBVOLLEY_DEFAULT_ASSET_ROOT);
+    const std::string named = env ? env : "";
+    rootSearch = findAssetRoot(named, programDirectory(), ORBVOLLEY_INSTALLED_ASSET_DIR, ORBVOLLEY_BUILD_ASSET_ROOT);
+    assetRoot = rootSearch.root;
+    // A mistyped ORBVOLLEY_ASSETS would otherwise go unnoticed behind the installed assets.
+    if (!named.empty() && !assetRoot.empty() && assetRoot != rootSearch.tried.front())
+        Log::warning("files", "ORBVOLLEY_ASSETS names no folder (%s); using %s", named.c_str(), assetRoot.c_str());
+    Log::debug("files", "asset root: %s", assetRoot.c_str());
 }
 
 void AssetFiles::setAssetRoot(const std::string& dir)
@@ -58,6 +103,7 @@ std::string AssetFiles::fullPathForFilename(const std::string& path) const
     if (p.is_absolute()) {
         full = p.lexically_normal();
     } else {
+        if (assetRoot.empty()) return {};
         full = (fs::path(assetRoot) / p).lexically_normal();
         if (!isInside(full, assetRoot)) {
             Log::warning("files", "refused asset path that leaves the asset root: %s", path.c_str());
