@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev  # the fuzz targets: clang and its libFuzzer runtime
   default-jdk-headless
   xvfb xauth
+  desktop-file-utils appstream man-db groff-base  # the install test's validators
 )
 if [[ "${1:-}" == "--assets" ]]; then
   packages+=(python3 python3-pil python3-numpy espeak-ng sox vorbis-tools lame
