@@ -69,7 +69,7 @@ deb)
     grep -q " \./$f\$" "$scratch/contents.txt" || fail "the package has no /$f"
   done
   ! grep -q 'orbvolley_native\|\.so' "$scratch/contents.txt" || fail "the package holds a library"
-  depends=$(dpkg-deb -f "$deb" Depends)
+  depends=$(dpkg-deb -f "$deb" Depends | sed 's/ ([^)]*)//g')
   for d in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 libpugixml1v5 libjsoncpp25 zlib1g; do
     [[ ", $depends," == *", $d,"* ]] || fail "the package does not depend on $d ($depends)"
   done
