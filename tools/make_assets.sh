@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Rebuilds everything under assets/ that our generators make: pictures and fonts, sounds and
-# music, particle templates and the coin sheet, help texts. The same inputs give the same bytes.
+# music, particle templates and the coin sheet, help texts; and the desktop icons in packaging/.
+# The same inputs give the same bytes.
 # Needs the asset tools: scripts/setup.sh --assets
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --assets
 py=/usr/bin/python3
 $py tools/art/make_art.py
+$py tools/art/make_icons.py
 $py tools/particles/make_particles.py
 $py tools/texts/make_texts.py
 $py tools/sound/make_sounds.py
