@@ -16,6 +16,18 @@ SDL_BlendMode toSdl(BlendMode blend) { return blend == BlendMode::Additive ? SDL
 
 SDL_Color toSdl(const Color4B& c) { return {c.r, c.g, c.b, c.a}; }
 
+// The texture coordinate of the pixel edge `edge` of a texture `size` pixels across. The renderer
+// turns coordinates back into texels by multiplying, and a plain edge / size can come back just
+// short of the edge (60 / 276 * 276 gives 59.99999), which takes in the last column or row of
+// the cell before. The coordinate is moved up to the first one that comes back as the edge or a
+// hair above, as most edges do anyway.
+float cellEdge(float edge, float size)
+{
+    float u = edge / size;
+    while (u * size < edge) u = std::nextafter(u, 2.0f);
+    return u;
+}
+
 } // namespace
 
 struct Renderer::NativeVertices {
@@ -68,6 +80,25 @@ void Renderer::drawTexture(const Texture2D& texture, const Rect& src, bool rotat
         uv[2] = {u1, v1};
         uv[3] = {u1, v0};
     }
+    drawQuad(texture, uv, quad, color, blend);
+}
+
+void Renderer::drawTextureCell(const Texture2D& texture, const Rect& src, const Vec2 quad[4], const Color4B& color,
+                               BlendMode blend)
+{
+    if (color.a == 0) return;
+    const auto tw = static_cast<float>(texture.getPixelsWide());
+    const auto th = static_cast<float>(texture.getPixelsHigh());
+    if (tw <= 0 || th <= 0) return;
+    const float u0 = cellEdge(src.getMinX(), tw), u1 = cellEdge(src.getMaxX(), tw);
+    const float v0 = cellEdge(src.getMinY(), th), v1 = cellEdge(src.getMaxY(), th);
+    const Vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    drawQuad(texture, uv, quad, color, blend);
+}
+
+void Renderer::drawQuad(const Texture2D& texture, const Vec2 uv[4], const Vec2 quad[4], const Color4B& color,
+                        BlendMode blend)
+{
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = toPixels(quad[i]);

@@ -40,6 +40,10 @@ public:
     // quarter clockwise, as sprite sheets store it.
     void drawTexture(const Texture2D& texture, const Rect& source, bool rotated, const Vec2 quad[4],
                      const Color4B& color, BlendMode blend = BlendMode::Normal);
+    // One cell of a strip of cells edge to edge (a character map), `source` in whole pixels,
+    // drawn so that nothing of the neighbouring cells is sampled.
+    void drawTextureCell(const Texture2D& texture, const Rect& source, const Vec2 quad[4], const Color4B& color,
+                         BlendMode blend = BlendMode::Normal);
     void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                        BlendMode blend);
     void fillQuad(const Vec2 quad[4], const Color4B& color);
@@ -57,6 +61,8 @@ public:
 
 private:
     Vec2 toPixels(const Vec2& p) const;
+    void drawQuad(const Texture2D& texture, const Vec2 uv[4], const Vec2 quad[4], const Color4B& color,
+                  BlendMode blend);
     void applyClip();
 
     SDL_Renderer* native;

@@ -13,6 +13,11 @@ Texture2D::~Texture2D()
     if (native) SDL_DestroyTexture(native);
 }
 
+void Texture2D::setSmooth(bool smooth)
+{
+    if (native) SDL_SetTextureScaleMode(native, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
 Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, std::string* error)
 {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer.getNative(), surface);

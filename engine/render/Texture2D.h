@@ -26,6 +26,9 @@ public:
     // In design units: one pixel is one unit.
     Size getContentSize() const { return {static_cast<float>(width), static_cast<float>(height)}; }
     SDL_Texture* getNative() const { return native; }
+    // Smooth (linear) or pixel-exact (nearest) sampling when drawn at another size. Textures
+    // start as the renderer's default has them.
+    void setSmooth(bool smooth);
 
 private:
     Texture2D() = default;

@@ -44,6 +44,8 @@ Label* Label::createWithCharMap(const std::string& imageFile, int cellWidth, int
     label->setCascadeOpacityEnabled(true);
     label->isCharMap = true;
     Texture2D* texture = FrameLoop::getInstance()->getTextureCache()->addImage(imageFile);
+    // Cells sit edge to edge: smooth sampling would blend in the neighbouring glyph's edge.
+    if (texture) texture->setSmooth(false);
     label->pages.emplace_back(texture);
     label->strip.textureSize = texture ? texture->getContentSize() : Size();
     label->strip.cellWidth = cellWidth;
@@ -100,7 +102,9 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t opaci
         const float top = height - g.position.y + imageOffset.y;
         const Vec2 quad[4] = {world.apply({left, top - h}), world.apply({left + w, top - h}),
                               world.apply({left + w, top}), world.apply({left, top})};
-        renderer.drawTexture(*pages[static_cast<size_t>(g.page)], g.sourceRect, false, quad, tint);
+        Texture2D& page = *pages[static_cast<size_t>(g.page)];
+        if (isCharMap) renderer.drawTextureCell(page, g.sourceRect, quad, tint);
+        else renderer.drawTexture(page, g.sourceRect, false, quad, tint);
     }
 }
 
