@@ -83,8 +83,15 @@ const char* AudioEngine::getBackendName() const { return backend->getName(); }
 
 std::string AudioEngine::resolve(const std::string& path)
 {
-    std::string full = AssetFiles::getInstance().fullPathForFilename(path);
+    const AssetFiles& files = AssetFiles::getInstance();
+    if (resolvedRoot != files.getAssetRoot()) {
+        resolved.clear();
+        resolvedRoot = files.getAssetRoot();
+    }
+    if (auto it = resolved.find(path); it != resolved.end()) return it->second;
+    std::string full = files.fullPathForFilename(path);
     if (full.empty()) reportOnce(path, "not found");
+    else resolved.emplace(path, full);
     return full;
 }
 

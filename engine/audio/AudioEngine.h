@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -68,7 +69,9 @@ public:
 private:
     explicit AudioEngine(std::unique_ptr<AudioBackend> backend);
 
-    // The file-system path of an asset, or "" (logged once per path) when it is missing.
+    // The file-system path of an asset, or "" (logged once per path) when it is missing. A path
+    // found once is remembered for as long as the asset root stays: effects play many times a
+    // second in a busy game, and looking each one up again asks the file system every time.
     std::string resolve(const std::string& path);
     // Logs why a file could not be played, once per path.
     void reportOnce(const std::string& path, const std::string& what);
@@ -81,6 +84,8 @@ private:
     unsigned nextSoundId = 1;
     std::vector<std::string> playedEffects;
     std::set<std::string> reportedPaths;
+    std::string resolvedRoot;                              // the asset root `resolved` holds paths for
+    std::unordered_map<std::string, std::string> resolved; // asset path -> file-system path
 };
 
 } // namespace engine

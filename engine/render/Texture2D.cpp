@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 namespace engine {
 
 Texture2D::~Texture2D()
@@ -45,23 +47,40 @@ Texture2D* Texture2D::createWithRGBA(Renderer& renderer, int width, int height, 
     return t;
 }
 
-Texture2D* Texture2D::createWithImageData(Renderer& renderer, const uint8_t* data, size_t size, std::string* error)
+bool Texture2D::decodeImage(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba,
+                            std::string* error)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {
         if (error) *error = IMG_GetError();
-        return nullptr;
+        return false;
     }
     // Normalise to RGBA so that colour keys, palettes and grey images all blend alike.
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!surface) {
         if (error) *error = SDL_GetError();
-        return nullptr;
+        return false;
     }
-    Texture2D* t = fromSurface(renderer, surface, error);
+    width = surface->w;
+    height = surface->h;
+    const size_t row = static_cast<size_t>(width) * 4;
+    rgba.resize(row * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[row * static_cast<size_t>(y)],
+                    static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, row);
     SDL_FreeSurface(surface);
+    return true;
+}
+
+Texture2D* Texture2D::createWithImageData(Renderer& renderer, const uint8_t* data, size_t size, std::string* error)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!decodeImage(data, size, width, height, rgba, error)) return nullptr;
+    Texture2D* t = createWithRGBA(renderer, width, height, rgba.data());
+    if (!t && error) *error = SDL_GetError();
     return t;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -20,6 +21,10 @@ public:
     static Texture2D* createWithRGBA(Renderer& renderer, int width, int height, const uint8_t* rgba);
     // From encoded image bytes (PNG, JPG). Autoreleased; null with `error` set on failure.
     static Texture2D* createWithImageData(Renderer& renderer, const uint8_t* data, size_t size, std::string* error);
+    // Encoded image bytes as 8-bit RGBA pixels, rows top to bottom (what createWithRGBA takes).
+    // False with `error` set when they are not a readable image.
+    static bool decodeImage(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba,
+                            std::string* error);
 
     int getPixelsWide() const { return width; }
     int getPixelsHigh() const { return height; }

@@ -5,7 +5,34 @@
 #include "engine/platform/AssetFiles.h"
 #include "engine/render/Texture2D.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace engine {
+
+namespace {
+
+struct DecodedImage {
+    std::vector<uint8_t> file; // the encoded bytes the pixels came from
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+bool keepDecoded = false;
+
+std::unordered_map<std::string, DecodedImage>& decodedImages()
+{
+    static std::unordered_map<std::string, DecodedImage> images; // by asset path
+    return images;
+}
+
+} // namespace
+
+void TextureCache::setKeepDecodedImages(bool keep)
+{
+    keepDecoded = keep;
+    if (!keep) decodedImages().clear();
+}
 
 TextureCache::TextureCache(Renderer& r) : renderer(r) {}
 TextureCache::~TextureCache() = default;
@@ -21,7 +48,19 @@ Texture2D* TextureCache::addImage(const std::string& path)
         return nullptr;
     }
     std::string error;
-    Texture2D* texture = Texture2D::createWithImageData(renderer, data->data(), data->size(), &error);
+    Texture2D* texture = nullptr;
+    if (keepDecoded) {
+        DecodedImage& kept = decodedImages()[path];
+        if (kept.file.empty() || kept.file != *data) {
+            kept = {};
+            if (Texture2D::decodeImage(data->data(), data->size(), kept.width, kept.height, kept.rgba, &error))
+                kept.file = std::move(*data);
+        }
+        if (!kept.file.empty())
+            texture = Texture2D::createWithRGBA(renderer, kept.width, kept.height, kept.rgba.data());
+    } else {
+        texture = Texture2D::createWithImageData(renderer, data->data(), data->size(), &error);
+    }
     if (!texture) {
         Log::error("texture", "%s: not a readable image (%s)", path.c_str(), error.c_str());
         failed.insert(path);

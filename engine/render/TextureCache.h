@@ -27,6 +27,12 @@ public:
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeAllTextures();
 
+    // Whether the pixels of every image read are kept for the rest of the program, for caches
+    // made after this one goes. Off by default; the headless runs turn it on, as they play game
+    // after game on fresh FrameLoops and would otherwise decode the same pictures every game.
+    // An image is taken from there only while its file holds the same bytes.
+    static void setKeepDecodedImages(bool keep);
+
 private:
     Renderer& renderer; // owned by the platform, outlives the cache
     std::map<std::string, RefPtr<Texture2D>> textures;

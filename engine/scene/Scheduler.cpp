@@ -66,6 +66,7 @@ void Scheduler::scheduleUpdate(Target target, int priority, bool paused, Callbac
     e.callback = std::move(callback);
     // A multimap puts an equal key after those already there: same priorities run as scheduled.
     e.updateSlot = updates.emplace(priority, std::move(entry));
+    updatesChanged = true;
     adoptTarget(target, paused, e);
     e.state->update = &e;
 }
@@ -112,6 +113,7 @@ void Scheduler::schedule(Callback callback, Target target, float interval, unsig
     e.delay = delay;
     e.repeatsLeft = repeat;
     e.timerSlot = timers.insert(timers.end(), std::move(entry));
+    timersChanged = true;
     adoptTarget(target, paused, e);
     e.state->timers[key] = &e;
 }
@@ -192,15 +194,21 @@ void Scheduler::update(float dt)
     updating = true;
     // Entries added during this frame start in the next one: iterate over what exists now.
     // Entries retired meanwhile stay in place, marked, until the frame is over.
-    frameUpdates.clear();
-    for (auto& [priority, e] : updates) frameUpdates.push_back(e.get());
+    if (updatesChanged) {
+        frameUpdates.clear();
+        for (auto& [priority, e] : updates) frameUpdates.push_back(e.get());
+        updatesChanged = false;
+    }
     for (Entry* e : frameUpdates) {
         if (e->removed || e->state->paused) continue;
         e->callback(dt);
     }
 
-    frameTimers.clear();
-    for (auto& e : timers) frameTimers.push_back(e.get());
+    if (timersChanged) {
+        frameTimers.clear();
+        for (auto& e : timers) frameTimers.push_back(e.get());
+        timersChanged = false;
+    }
     for (Entry* e : frameTimers) {
         if (e->removed || e->state->paused) continue;
         e->elapsed += dt;
@@ -229,9 +237,11 @@ void Scheduler::collectGarbage()
         if (e->isTimer) {
             dying.push_back(std::move(*e->timerSlot));
             timers.erase(e->timerSlot);
+            timersChanged = true;
         } else {
             dying.push_back(std::move(e->updateSlot->second));
             updates.erase(e->updateSlot);
+            updatesChanged = true;
         }
     }
     retired.clear();

@@ -83,6 +83,9 @@ private:
     std::vector<Target> idleTargets;               // may have no entries left; checked by collectGarbage
     std::vector<Entry*> retired;                   // still in updates or timers, erased by collectGarbage
     std::vector<Entry*> frameUpdates, frameTimers; // reused by update()
+    // Whether entries were added to or erased from `updates` / `timers` since their lists above
+    // were made: most frames change neither, and walking the books each frame costs.
+    bool updatesChanged = true, timersChanged = true;
     bool updating = false;
 };
 

@@ -8,6 +8,7 @@
 #include "board/BubbleList.h"
 #include "board/DoubleColor.h"
 #include "board/Shot.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/FrameLoop.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@ std::optional<HeadlessSession> session;
 void startLevel(long seed)
 {
     session.reset();
+    engine::TextureCache::setKeepDecodedImages(true); // as orbvolley-sim runs its games
     HeadlessSession::Options o;
     o.quietLog = true;
     o.level = kLevel;

@@ -2,6 +2,7 @@
 // lets the bot play a level for one or more seeds, one report line per seed.
 #include "ScenarioRunner.h"
 #include "engine/data/NumberParsing.h"
+#include "engine/render/TextureCache.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +127,8 @@ int main(int argc, char** argv)
     // memory and every report line already printed is whole. (SDL would turn them into quit
     // events, which nothing here reads.)
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    // Every game starts on a fresh FrameLoop: decode each picture once for the whole run.
+    engine::TextureCache::setKeepDecodedImages(true);
     if (argc >= 2 && std::string(argv[1]) == "--autoplay") return autoplay(argc, argv);
     std::string outDir;
     int first = 1;
