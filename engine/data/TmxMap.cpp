@@ -23,13 +23,7 @@ constexpr int64_t maxLayerTiles = int64_t{1} << 22;
 // Groups nested deeper than this are refused rather than risking the stack on a hostile file.
 constexpr int maxGroupDepth = 64;
 
-std::string quoted(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size() + 2);
-    out.append(1, '\'').append(s).append(1, '\'');
-    return out;
-}
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // Unpacks zlib or gzip data (the header tells which) that should yield exactly `expected`
 // bytes. One spare byte in the output shows data that unpacks to more.
