@@ -111,7 +111,7 @@ private:
             haveKey = false;
         }
         if (haveKey) return fail(node, "key '" + key + "' has no value");
-        return Value(std::move(map));
+        return std::optional<Value>(std::in_place, std::move(map));
     }
 
     std::optional<Value> convertArray(const pugi::xml_node& node, int depth)
