@@ -162,7 +162,7 @@ def box_bubble():
 def dye_bubble(name):
     base, sym = COLOUR_BY_NAME[name]
     c = _canvas()
-    glass_body(c, C, C, R, lighten(base, 0.55), alpha=0.55)
+    glass_body(c, C, C, R, lighten(base, 0.82), alpha=0.8)
     rng = np.random.RandomState(1000 + [n for n, _, _ in COLOURS].index(name))
     body = gfx.circle(c, C, C, R - 2.2)
     # paint splash: a blob with spatters and drips running down
@@ -191,23 +191,38 @@ def dye_bubble(name):
 
 
 def split_bubble(name):
+    """Three small balls of the colour in a dark shell that is breaking into three arcs:
+    a dark field with three bright dots, the opposite of the dye bubble's light field."""
     base, sym = COLOUR_BY_NAME[name]
     c = _canvas()
-    glass_body(c, C, C, R, lighten(base, 0.5), alpha=0.5)
-    mr = 9.3
-    spots = [(C, C - 8.6), (C - 8.4, C + 5.6), (C + 8.4, C + 5.6)]
-    for x, y in spots:
+    body = gfx.circle(c, C, C, R)
+    d = gfx.radial_field(c, C - 4, C - 5, R * 1.3)
+    c.paint(body, gfx.ramp(d, [(0, darken(base, 0.45)), (1, darken(base, 0.78))]))
+    # the shell: three bright arcs with gaps where the Y-shaped split meets the rim
+    X, Y = gfx.grid(c)
+    ang = np.degrees(np.arctan2(Y - C, X - C))
+    gap = np.zeros_like(ang)
+    for a in (-90.0, 30.0, 150.0):
+        off = np.abs((ang - a + 180.0) % 360.0 - 180.0)
+        gap = np.maximum(gap, np.clip((11.0 - off) / 3.0, 0, 1))
+    shell = gfx.ring(c, C, C, R, R - 2.6) * (1 - gap)
+    c.paint(shell, lighten(base, 0.55))
+    # the Y-shaped split between the balls, running out to the gaps in the shell
+    split = gfx.lines(c, [(C, C), (C, C - R)], 1.4)
+    for a in (30.0, 150.0):
+        split = np.maximum(split, gfx.lines(c, [(C, C), (C + R * math.cos(math.radians(a)),
+                                                         C + R * math.sin(math.radians(a)))], 1.4))
+    c.paint(split * body, darken(base, 0.85), 0.9)
+    mr = 8.6
+    for a in (-150.0, -30.0, 90.0):
+        x = C + 10.6 * math.cos(math.radians(a))
+        y = C + 0.6 + 10.6 * math.sin(math.radians(a))
+        ball = gfx.circle(c, x, y, mr)
+        c.paint(gfx.shift(gfx.blur(ball, c.ss * 0.8), 0, c.ss * 0.9), (0, 0, 0), 0.45)
         style.sphere_body(c, x, y, mr, base)
         style.draw_symbol(c, sym, x, y, mr * 0.52, base)
         style.sphere_gloss(c, x, y, mr, base=base)
-    # crack lines between the little bubbles (the bubble comes apart)
-    crack = gfx.lines(c, [(C, C + 0.8), (C - 1.5, C + 6), (C + 1, C + 11), (C - 0.5, C + 19)], 1.0)
-    crack = np.maximum(crack, gfx.lines(c, [(C, C + 0.8), (C - 6, C - 2.5), (C - 12, C - 6),
-                                            (C - 17, C - 10)], 1.0))
-    crack = np.maximum(crack, gfx.lines(c, [(C, C + 0.8), (C + 6.5, C - 2), (C + 11, C - 7.5),
-                                            (C + 17, C - 10)], 1.0))
-    c.paint(crack * gfx.circle(c, C, C, R - 1.5), WHITE, 0.9)
-    style.sphere_gloss(c, C, C, R, strength=0.7, base=None)
+    style.sphere_gloss(c, C, C, R, strength=0.45, base=None)
     return c.image()
 
 
@@ -320,18 +335,25 @@ def fireball():
 
 
 def shadow_bubble():
+    """A pale, misty ghost bubble with dark eyes: light enough to stand out on the dark
+    game background, see-through at its rim."""
     c = _canvas()
-    base = hexrgb("#3b2a66")
     body = gfx.circle(c, C, C, R)
-    d = gfx.radial_field(c, C, C, R)
-    c.paint(body * np.clip(0.25 + d ** 2 * 0.6, 0, 1), base, 0.85)
+    d = gfx.radial_field(c, C - 5, C - 6, R * 1.35)
+    col = gfx.ramp(d, [(0, hexrgb("#f4f0ff")), (0.45, hexrgb("#d6ccf6")), (0.8, hexrgb("#a898dc")),
+                       (1, hexrgb("#7a68b8"))])
+    edge = np.clip((gfx.radial_field(c, C, C, R) - 0.72) / 0.28, 0, 1)
+    c.paint(body * (0.95 - 0.3 * edge), col)
+    # wisps of mist drifting across it
     n = gfx.noise(c, 9, 77, 3)
-    c.paint(body * np.clip((n - 0.45) * 2.5, 0, 1) * 0.5, hexrgb("#8a70d0"))
-    c.paint(gfx.ring(c, C, C, R, R - 1.4), hexrgb("#1c1236"), 0.6)
-    # two soft eyes: a friendly ghost that pops when touched
+    c.paint(body * np.clip((n - 0.5) * 3.0, 0, 1), WHITE, 0.55)
+    c.paint(body * np.clip((0.42 - n) * 3.0, 0, 1), hexrgb("#8c7cc8"), 0.35)
+    c.paint(gfx.ring(c, C, C, R, R - 1.4), hexrgb("#5a4a96"), 0.7)
+    # two dark eyes with a glint, and a small round mouth: a friendly ghost that pops when touched
     for ex in (C - 6, C + 6):
-        e = gfx.ellipse(c, ex, C - 1, 2.6, 3.6)
-        c.paint(e, WHITE, 0.8)
+        c.paint(gfx.ellipse(c, ex, C - 1, 2.9, 3.9), hexrgb("#2a1d52"))
+        c.paint(gfx.circle(c, ex - 0.9, C - 2.4, 1.0), WHITE, 0.9)
+    c.paint(gfx.ellipse(c, C, C + 6.2, 1.8, 1.5), hexrgb("#2a1d52"), 0.8)
     style.sphere_gloss(c, C, C, R, strength=0.55, base=None)
     return c.image()
 

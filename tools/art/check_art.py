@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks the generated pictures and fonts: every listed asset exists and decodes,
 the sizes the screens rely on hold, and every .fnt covers its characters and names
-an existing page. Run from the repository root:
+an existing page; the shadow bubble stands out from the game background and the split
+and dye bubbles of a colour look unalike. Run from the repository root:
 
     /usr/bin/python3 tools/art/check_art.py [--root assets] [--list ../shared/assets.txt]
 
@@ -12,6 +13,7 @@ import os
 import re
 import sys
 
+import numpy as np
 from PIL import Image
 
 # Paths made by other tools (sounds, particles, the coin sheet, the help texts).
@@ -42,6 +44,47 @@ TOP_BAR, CEILING, WALL = "GameMainTop.png", 62, 15
 # Bitmap fonts drawn at a fixed scale: (scale, smallest and largest line height in units).
 LINE_AT_SCALE = {"shop/shopFnt.fnt": (0.34, 26, 30)}
 COVER_480x720 = ["MainScene_BG.jpg", "GameMain_BG.png"]
+# The shadow bubble against the game background: contrast of their relative luminances,
+# (lighter + 0.05) / (darker + 0.05), the bubble's pixels laid over the background's mean colour.
+GAME_BG, SHADOW, MIN_CONTRAST = "GameMain_BG.png", "Bubble/Bubble_Shadow.png", 3.0
+# Split and dye bubbles of one colour, seen at a glance: both shrunk to 8x8 over the game
+# background, their lightness (CIE L*, 0 to 100) must differ by this much on average.
+GLANCE_CELLS, MIN_GLANCE_DIFF = 8, 10.0
+COLOUR_NAMES = ["Red", "Blue", "Yellow", "Green", "Purple", "Cyan", "Orange"]
+
+
+def relative_luminance(rgb):
+    """Relative luminance (0 to 1) of 8-bit sRGB values, over the last axis."""
+    c = np.asarray(rgb, np.float64) / 255.0
+    c = np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+    return c @ np.array([0.2126, 0.7152, 0.0722])
+
+
+def over_colour(im, rgb):
+    """An RGBA picture laid over a flat colour: (RGB array, alpha array)."""
+    px = np.asarray(im.convert("RGBA"), np.float64)
+    a = px[..., 3:] / 255.0
+    return px[..., :3] * a + np.asarray(rgb) * (1 - a), a[..., 0]
+
+
+def contrast_ratio(bubble, background):
+    """Contrast of a bubble's mean luminance (pixels at least half opaque) against a background's."""
+    bg = np.asarray(background.convert("RGB"), np.float64)
+    bg_lum = relative_luminance(bg).mean()
+    comp, alpha = over_colour(bubble, bg.reshape(-1, 3).mean(axis=0))
+    lum = relative_luminance(comp)[alpha >= 0.5].mean()
+    return (max(lum, bg_lum) + 0.05) / (min(lum, bg_lum) + 0.05)
+
+
+def glance_difference(a, b, background):
+    """Mean difference in lightness (L*) of two pictures shrunk to GLANCE_CELLS square."""
+    bg = np.asarray(background.convert("RGB"), np.float64).reshape(-1, 3).mean(axis=0)
+
+    def lightness(im):
+        lum = relative_luminance(over_colour(im, bg)[0]).astype(np.float32)
+        y = np.asarray(Image.fromarray(lum, "F").resize((GLANCE_CELLS, GLANCE_CELLS), Image.BOX), np.float64)
+        return np.where(y > 216 / 24389.0, 116 * np.cbrt(y) - 16, y * 24389 / 27.0)
+    return float(np.abs(lightness(a) - lightness(b)).mean())
 
 
 def check(root, listed):
@@ -121,6 +164,23 @@ def check(root, listed):
         im = open_image(path, "JPEG" if path.endswith(".jpg") else "PNG")
         if im is not None and (im.size[0] < 480 or im.size[1] < 720):
             fault(path, "is %dx%d, must cover 480x720" % im.size)
+
+    bg = open_image(GAME_BG, "PNG")
+    shadow = open_image(SHADOW, "PNG")
+    if bg is not None and shadow is not None:
+        ratio = contrast_ratio(shadow, bg)
+        print("%s against %s: contrast %.2f:1" % (SHADOW, GAME_BG, ratio))
+        if ratio < MIN_CONTRAST:
+            fault(SHADOW, "contrast %.2f:1 against %s, at least %.1f:1" % (ratio, GAME_BG, MIN_CONTRAST))
+    for name in COLOUR_NAMES if bg is not None else []:
+        split = open_image("Bubble/Bubble_Split_%s.png" % name, "PNG")
+        dye = open_image("Bubble/Bubble_Dye_%s.png" % name, "PNG")
+        if split is None or dye is None:
+            continue
+        diff = glance_difference(split, dye, bg)
+        if diff < MIN_GLANCE_DIFF:
+            fault("Bubble/Bubble_Split_%s.png" % name, "differs from the dye bubble by %.1f L* at a glance, "
+                  "at least %.0f" % (diff, MIN_GLANCE_DIFF))
 
     for path in FONTS:
         full = os.path.join(root, path)
