@@ -217,18 +217,14 @@ def soft_clip(x, drive=1.0):
 
 # ---------------------------------------------------------------- levels
 
-def weighted(x):
-    """Rough loudness weighting for a phone speaker: little below 150 Hz, a lift in the presence band."""
-    def curve(f):
-        shelf = 1.0 + 0.6 / (1.0 + (1500.0 / np.maximum(f, 1.0)) ** 2)
-        return shelf
-    return fft_filter(x, low=150.0, order=2, gain_curve=curve)
+HIGH_PASS = 300.0     # Hz: what a phone speaker hardly plays does not count towards loudness
+WINDOW = 0.3          # seconds: the loudest stretch of a sound is what the player notices
 
 
-def loudness_db(x, window=0.3):
-    """Level of the loudest window of the weighted signal, in dB of RMS (window shrinks for short sounds)."""
-    w = weighted(x)
-    p = w ** 2
+def loudness_db(x, window=WINDOW):
+    """Loudness of a sound: the signal through a 300 Hz high-pass (second order), then the RMS of its
+    loudest 0.3 s window (the whole sound when shorter), in dB of full scale."""
+    p = fft_filter(x, low=HIGH_PASS, order=2) ** 2
     m = min(samples(window), len(p))
     c = np.concatenate([[0.0], np.cumsum(p)])
     means = (c[m:] - c[:-m]) / m
@@ -264,6 +260,13 @@ def limit(x, ceiling_db=-1.5, lookahead=0.003, release=0.05):
 
 
 def level(x, target_db, ceiling_db=-1.5):
-    """Scale to a loudness target, then keep peaks under the ceiling."""
+    """Scale to a loudness target while keeping peaks under the ceiling: the limiter takes a little
+    loudness off peaky sounds, so the gain is corrected until the limited sound meets the target."""
     gain = 10 ** ((target_db - loudness_db(x)) / 20)
-    return limit(x * gain, ceiling_db)
+    for _ in range(6):
+        y = limit(x * gain, ceiling_db)
+        miss = target_db - loudness_db(y)
+        if abs(miss) < 0.05:
+            break
+        gain *= 10 ** (miss / 20)
+    return y

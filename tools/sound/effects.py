@@ -143,7 +143,8 @@ def hit_stone():
     dull = modal([(380, 0.6, 0.04), (610, 0.4, 0.03), (930, 0.25, 0.02)], d)
     grit = fft_filter(noise(rng, d), low=400, high=3200) * env_exp(d, 0.001, 0.03)
     crumbs = crackle(rng, d, 90, click_len=0.003, sharp=1500) * env_exp(d, 0.02, 0.07)
-    return fade(thud + 0.5 * dull + 0.45 * grit + 0.5 * crumbs, 0.0003, 0.04)
+    # the stone's ring and grit carry it on a small speaker; the low thud under them stays modest
+    return fade(0.6 * thud + 0.8 * dull + 0.6 * grit + 0.5 * crumbs, 0.0003, 0.04)
 
 
 def hit_iron():
@@ -361,14 +362,16 @@ def level_click():
 
 
 def alarm():
-    """Danger near the line: a two-tone warning beep (repeats once a second)."""
+    """Danger near the line: a two-tone warning, each tone a hard bell-like strike over a buzz,
+    so it cuts through everything else (repeats once a second)."""
     d = 0.5
     buf = np.zeros(samples(d))
     tone = square_partials(11, 1.3)
     for at, f in [(0.0, 987.77), (0.2, 783.99)]:
-        b = _tone(f, 0.18, tone, env_adsr(0.18, 0.006, 0.05, 0.75, 0.03))
-        place(buf, b, at)
-    return fade(fft_filter(buf, high=6000, order=1), 0.0005, 0.03)
+        buzz = _tone(f, 0.18, tone, env_adsr(0.18, 0.003, 0.04, 1.0, 0.03))
+        strike = modal([(f, 1.0, 0.05), (f * 2.0, 0.6, 0.035), (f * 3.01, 0.45, 0.025), (f * 4.2, 0.3, 0.018)], 0.18)
+        place(buf, 0.15 * buzz + strike, at)
+    return fade(fft_filter(buf, high=7000, order=1), 0.0005, 0.03)
 
 
 # ---------------------------------------------------------------- jingles

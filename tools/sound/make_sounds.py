@@ -14,6 +14,7 @@ import numpy as np
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import check_sounds  # noqa: E402
 import dsp  # noqa: E402
 import effects  # noqa: E402
 import music  # noqa: E402
@@ -21,31 +22,26 @@ import speech  # noqa: E402
 
 OUT = os.path.join("assets", "sound", "android")
 
-# Loudness of every effect, in dB of the loudest 0.3 s window (see dsp.loudness_db). The common
-# level is -17; small steps down for sounds that repeat a lot or sit under others.
-TARGET = -17.0
+# Loudness of every effect, in dB (see dsp.loudness_db: 300 Hz high-pass, loudest 0.3 s). All of them
+# sit within 3 dB of each other; the danger alarm is the loudest, sounds that repeat a lot or stack a
+# little under the common level, the big moments a little over it. check_sounds.py holds the bounds.
+TARGET = -19.0
 OFFSET = {
-    "bubble_burst": -2.0,   # many at once when a group bursts
-    "hit_bubble": -2.0,     # every landing
-    "shoot": -2.5,          # every shot
-    "click": -3.0,
-    "level_click": -2.0,
-    "hit_wall": -3.0,
-    "alarm": -3.0,          # repeats once a second
-    "fuse_burning": -6.0,   # repeats once a second while the bomb waits
-    "fire_burning": -5.0,   # likewise for the fire ball
-    "quick_move": -2.0,
-    "getCoin": -2.0,
-    "hit_coin": -2.0,
-    "combo": -1.0,
-    "win": -1.0,
-    "lose": -1.5,
-    "bomb_explode": 4.0,    # the big moments may stand out a little
-    "fireball_explode": 3.5,
-    "good": 0.0, "nice": 0.0, "cool": 0.0, "excellent": 0.0, "readyGo": 0.0,
+    "alarm": 1.5,           # the danger warning must cut through everything
+    "bomb_explode": 0.5,
+    "fireball_explode": 0.5,
+    "bubble_burst": -0.75,  # many at once when a group bursts
+    "hit_bubble": -0.75,    # every landing
+    "shoot": -0.75,         # every shot
+    "click": -0.75,
+    "hit_wall": -0.75,
+    "fuse_burning": -0.75,  # repeats once a second while the bomb waits
+    "fire_burning": -0.75,  # likewise for the fire ball
 }
-CEILING = -1.5          # dBFS before encoding, leaving room for the codec's overshoot
-MUSIC_TARGET = -15.0
+CEILING = -1.5          # dBFS before encoding, leaving room for the codec's overshoot (lowered per sound
+                        # when the decoded file still comes too close to full scale)
+MUSIC_TARGET = -17.0    # the tune's loudness before its limiter (about -17.5 after it); the game plays it at half volume
+MUSIC_KBPS = "112"      # a three-minute tune at 112 kbit/s is about 2.6 MB
 
 
 def write_wav(path, x):
@@ -66,7 +62,7 @@ def encode_ogg(wav_path, ogg_path):
 
 def encode_mp3(wav_path, mp3_path):
     # CBR without any ID3 tag; the encoder's info frame stays, it carries no time or path
-    subprocess.run(["lame", "--quiet", "-q", "2", "--cbr", "-b", "128", "-m", "j", wav_path, mp3_path],
+    subprocess.run(["lame", "--quiet", "-q", "2", "--cbr", "-b", MUSIC_KBPS, "-m", "j", wav_path, mp3_path],
                    check=True)
 
 
@@ -90,17 +86,25 @@ def build_effects(names, work, report):
     for name in sorted(signals):
         x = signals[name]
         target = TARGET + OFFSET.get(name, 0.0)
-        y = dsp.level(x, target, CEILING)
-        wav = os.path.join(work, name + ".wav")
-        write_wav(wav, y)
-        encode_ogg(wav, os.path.join(OUT, name + ".ogg"))
-        report.append(f"{name + '.ogg':22s} {len(y) / dsp.SR:5.2f} s  loud {dsp.loudness_db(y):6.1f} dB"
-                      f"  peak {dsp.peak_db(y):5.1f} dBFS")
+        wav, ogg = os.path.join(work, name + ".wav"), os.path.join(OUT, name + ".ogg")
+        # the encoder shifts loudness and peaks a little: measure the decoded file and try again
+        # with the target and ceiling moved by what it missed
+        aim, ceiling = target, CEILING
+        for _ in range(3):
+            y = dsp.level(x, aim, ceiling)
+            write_wav(wav, y)
+            encode_ogg(wav, ogg)
+            _, peak, loud = check_sounds.measure(check_sounds.decode(ogg, work))
+            if abs(loud - target) <= 0.1 and peak <= check_sounds.MAX_PEAK - 0.2:
+                break
+            aim += target - loud
+            ceiling -= max(0.0, peak - (check_sounds.MAX_PEAK - 0.3))
+        report.append(f"{name + '.ogg':22s} {len(y) / dsp.SR:5.2f} s  loud {loud:6.1f} dB  peak {peak:5.1f} dBFS")
 
 
 def build_music(work, report):
     x = music.render()
-    gain = 10 ** ((MUSIC_TARGET - dsp.loudness_db(x[0] + x[1]) + 6.0) / 20)
+    gain = 10 ** ((MUSIC_TARGET - dsp.loudness_db((x[0] + x[1]) / 2)) / 20)
     y = stereo_limit(x * gain, -1.2)
     wav = os.path.join(work, "bg.wav")
     write_wav(wav, y)
