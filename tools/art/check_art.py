@@ -172,15 +172,19 @@ def check(root, listed):
         print("%s against %s: contrast %.2f:1" % (SHADOW, GAME_BG, ratio))
         if ratio < MIN_CONTRAST:
             fault(SHADOW, "contrast %.2f:1 against %s, at least %.1f:1" % (ratio, GAME_BG, MIN_CONTRAST))
+    glance = {}
     for name in COLOUR_NAMES if bg is not None else []:
         split = open_image("Bubble/Bubble_Split_%s.png" % name, "PNG")
         dye = open_image("Bubble/Bubble_Dye_%s.png" % name, "PNG")
         if split is None or dye is None:
             continue
-        diff = glance_difference(split, dye, bg)
+        diff = glance[name] = glance_difference(split, dye, bg)
         if diff < MIN_GLANCE_DIFF:
             fault("Bubble/Bubble_Split_%s.png" % name, "differs from the dye bubble by %.1f L* at a glance, "
                   "at least %.0f" % (diff, MIN_GLANCE_DIFF))
+    if glance:
+        print("split against dye bubbles at a glance: %s L* apart"
+              % ", ".join("%s %.1f" % (n, glance[n]) for n in COLOUR_NAMES if n in glance))
 
     for path in FONTS:
         full = os.path.join(root, path)
