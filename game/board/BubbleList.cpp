@@ -23,6 +23,7 @@
 #include "dialogs/BubbleLayerPlayFail.h"
 #include "dialogs/BubbleLayerPlayMenu.h"
 #include "dialogs/BubbleLayerPlayWin.h"
+#include "dialogs/NewKindCard.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
@@ -161,7 +162,26 @@ bool BubbleList::init(int mode)
     }
     started = true;
     boardSpeed = lineExcess > 0 ? -9.5f : 0;
+    // New kinds are explained first; the board waits, unmoved, until the last card is turned.
+    if (!showNewKindCards(*map)) startScrollIn();
+    return true;
+}
+
+void BubbleList::startScrollIn()
+{
     if (lineExcess > 0) setBubbleVelocityY(240);
+}
+
+bool BubbleList::showNewKindCards(const BubbleMap& map)
+{
+    if (!NewKindCard::isEnabled()) return false;
+    NewKindCard* card = NewKindCard::create(NewKindCard::entriesToShow(map), [this] {
+        teaching = false;
+        startScrollIn();
+    });
+    if (!card) return false;
+    teaching = true;
+    addChild(card, 20, TAG_NEW_KIND_CARD);
     return true;
 }
 
@@ -1060,7 +1080,7 @@ void BubbleList::repeatSound(float& timer, int sound, float dt, bool condition)
 
 void BubbleList::onManagedUpdate(float dt)
 {
-    if (!started) return;
+    if (!started || teaching) return;
     if (playState == 2 || playState == 3) return;
     BaseLayer::onManagedUpdate(dt);
     if (playState == 0 && managedPosition.y >= lineExcess) {

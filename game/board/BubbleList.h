@@ -36,6 +36,7 @@ public:
     static constexpr int TAG_SHOP = 3006;
     static constexpr int TAG_LOAD_ERROR = 3020;
     static constexpr int TAG_ITEMS_MENU = 3021;
+    static constexpr int TAG_NEW_KIND_CARD = 3022;
 
     static BubbleList* create(int startMode);
     bool init(int startMode);
@@ -182,6 +183,11 @@ private:
     void buildStarBar();
     void buildPraiseWords();
     void showLoadError(const std::string& message);
+    // The cards of the map's kinds the player has not met; false (and nothing shown) when there
+    // are none or the game shows no cards.
+    bool showNewKindCards(const BubbleMap& map);
+    // Sets a board that starts below its place moving up into it.
+    void startScrollIn();
     void lightStars(int band);
     void forgetCurrentShot();
     void useUpShotInFlight();
@@ -267,6 +273,7 @@ private:
     engine::Node* swapButton = nullptr;
     int starsLit = 0; // highest star group lit on the star bar
     std::string loadError;
-    bool started = false; // the map was loaded and the widgets built
+    bool started = false;  // the map was loaded and the widgets built
+    bool teaching = false; // a new kind's card is on screen; the board waits
     static std::deque<int> scriptedShots;
 };
