@@ -122,7 +122,7 @@ bool BubbleList::init(int mode)
     level = data->getCurrLevel();
     const int gold = data->getGoldNum();
     totalScore = 0;
-    targetScore = level * 3000 + 18000;
+    targetScore = boardrules::targetScore(level);
 
     initShots();
 
@@ -937,6 +937,7 @@ void BubbleList::flyCoins(Bubble* bubble, int amount)
 {
     Coin* coin = Coin::create();
     if (!coin || !bubble) return;
+    coinsCollected += amount;
     Sprite* sprite = coin->getSprite();
     addChild(coin, 17);
     if (!sprite) {
@@ -1206,7 +1207,9 @@ void BubbleList::showWinLayer()
 {
     play(SOUND_WIN);
     if (getChildByTag(TAG_RESULT_POPUP)) return;
-    if (BubbleLayerPlayWin* popup = BubbleLayerPlayWin::createWin(targetScore)) {
+    // The bonus was paid on the score saved at the win, before later falls added to it.
+    const int coins = coinsCollected + GameData::winBonusCoins(GameData::getInstance()->getScore(level));
+    if (BubbleLayerPlayWin* popup = BubbleLayerPlayWin::createWin(targetScore, coins)) {
         popup->setPosition(visibleOrigin + Vec2(visibleSize.width / 2, visibleSize.height / 2));
         addChild(popup, 20, TAG_RESULT_POPUP);
     }

@@ -136,6 +136,8 @@ public:
     void setPlayState(int s) { playState = s; }
     int getTotalScore() const { return totalScore; }
     int getTargetScore() const { return targetScore; }
+    // Coins from coin bubbles and boxes in this level, counted as they set off to the counter.
+    int getCoinsCollected() const { return coinsCollected; }
     int getComboCount() const { return comboCount; }
     void setComboCount(int v) { comboCount = v; }
     int getLastRow() const { return lastRow; }
@@ -234,6 +236,7 @@ private:
     int bottomRowDepth = 0;  // whole row pitches between the ceiling and the lowest row
     int lastRow = -1;        // lowest row that may hold a bubble; -1 when none
     int totalScore = 0;
+    int coinsCollected = 0; // see getCoinsCollected
     int level = 1;
     int targetScore = 21000;
     PraiseText* readyText = nullptr;
