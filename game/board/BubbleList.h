@@ -168,6 +168,13 @@ public:
     engine::Label* getFireLabel() const { return fireLabel; }
     engine::Label* getWaveLabel() const { return waveLabel; }
     PraiseText* getPendingPraise() const { return pendingPraise; }
+    // How solid a plate of the top bar is drawn (0 level, 1 coins, 2 score, 3 star bar): 1, or
+    // less while a key lies under it.
+    float getTopPlateShown(int which) const
+    {
+        return which >= 0 && which < static_cast<int>(topPlates.size()) ? topPlates[static_cast<size_t>(which)].shown
+                                                                        : 1;
+    }
 
     // Kinds the deal hands out before it draws at random again (scenarios and tests). Consumed
     // by the next boards built; the rainbow, bomb and steel kinds count as specials dealt.
@@ -190,6 +197,7 @@ private:
     bool showNewKindCards(const BubbleMap& map);
     // Sets a board that starts below its place moving up into it.
     void startScrollIn();
+    void fadeTopPlates(float dt);
     void lightStars(int band);
     void forgetCurrentShot();
     void useUpShotInFlight();
@@ -276,7 +284,14 @@ private:
     engine::Node* swapButton = nullptr;
     int starsLit = 0; // highest star group lit on the star bar
     std::string loadError;
-    bool started = false;  // the map was loaded and the widgets built
-    bool teaching = false; // a new kind's card is on screen; the board waits
+    // A plate of the top bar (or the star bar) with what is drawn on it.
+    struct TopPlate {
+        engine::Rect area;                // board coordinates
+        std::vector<engine::Node*> parts; // children of the board
+        float shown = 1;                  // opacity share: 1 solid, down to faded over a key
+    };
+    std::vector<TopPlate> topPlates; // level, coins, score, star bar
+    bool started = false;            // the map was loaded and the widgets built
+    bool teaching = false;           // a new kind's card is on screen; the board waits
     static std::deque<int> scriptedShots;
 };
