@@ -4,6 +4,7 @@
 #include "AutoplayBot.h"
 #include "app/AppEntry.h"
 #include "bridge/DesktopHost.h"
+#include "dialogs/NewKindCard.h"
 #include "engine/base/Log.h"
 #include "engine/data/NumberParsing.h"
 #include "engine/demo/DemoScene.h"
@@ -192,6 +193,8 @@ int main(int argc, char** argv)
         engine::FrameLoop::getInstance()->getScheduler()->scheduleUpdate(&bot, 1 << 20, false,
                                                                          [&bot](float) { bot.tick(); });
     orbvolley_app_init(nullptr, nullptr);
+    // The bot plays the levels as they were, with no cards to read first.
+    if (autoplay) NewKindCard::setEnabled(false);
     engine::Application* app = engine::Application::getInstance();
     const int status = app ? app->run(options) : 1;
     // The application's end deletes the game's singletons; some of them are nodes, which touch

@@ -3,6 +3,7 @@
 #include "app/AppEntry.h"
 
 #include "app/GameApplication.h"
+#include "dialogs/NewKindCard.h"
 #include "engine/base/Log.h"
 
 extern "C" ORBVOLLEY_EXPORT void orbvolley_app_init(void* env, void* activity)
@@ -12,5 +13,7 @@ extern "C" ORBVOLLEY_EXPORT void orbvolley_app_init(void* env, void* activity)
     engine::Log::debug("main", "orbvolley_app_init");
     // Lives until the engine tears the application down (the desktop program deletes it after
     // its run).
+    // The player's game explains each kind the first time a level brings it.
+    NewKindCard::setEnabled(true);
     new GameApplication();
 }

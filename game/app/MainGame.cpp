@@ -6,6 +6,7 @@
 #include "board/BubbleList.h"
 #include "bridge/LanguageData.h"
 #include "dialogs/BubbleLayerPlayMenu.h"
+#include "dialogs/NewKindCard.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -87,6 +88,13 @@ void MainGame::onTouchCancelled(Touch* touch)
 
 void MainGame::onKeyReleased(int keyCode)
 {
+    // A new kind's card takes the back key, Enter and Space, and turns.
+    const bool turnsCard = keyCode == KeyCode::Back || keyCode == KeyCode::Enter || keyCode == KeyCode::Space;
+    if (turnsCard && boardLayer)
+        if (auto* card = dynamic_cast<NewKindCard*>(boardLayer->getChildByTag(BubbleList::TAG_NEW_KIND_CARD))) {
+            card->turn();
+            return;
+        }
     if (keyCode != KeyCode::Back || !boardLayer) return;
     if (boardLayer->getChildByTag(BubbleList::TAG_RESULT_POPUP)) {
         SceneManage::getInstance()->gotoSelectScene();

@@ -1,5 +1,6 @@
 // The game screen's root layer: the background, the board, the per-frame drive of the board,
-// one touch at a time for the board, and the back key by what is on screen.
+// one touch at a time for the board, and the back key by what is on screen (Enter and Space too
+// while a new kind's card shows).
 #pragma once
 
 #include "app/BaseLayer.h"

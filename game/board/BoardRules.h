@@ -80,6 +80,8 @@ int sweepMultiplier(int j);
 int starBand(int total, int target);
 // Stars the level-complete popup awards for a score: 3 at the target, 2 above 0.55 of it, else 1.
 int earnedStars(int score, int target);
+// The score that earns three stars on `level`.
+inline int targetScore(int level) { return level * 3000 + 18000; }
 // The progress bar's value: total / (target + target / 2) x 100, at most 80, truncated.
 int progressPercent(int total, int target);
 // The praise word for n bubbles removed at once: 0 Excellent, 1 Good, 2 Great, 3 Nice (the

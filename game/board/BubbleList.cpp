@@ -23,6 +23,7 @@
 #include "dialogs/BubbleLayerPlayFail.h"
 #include "dialogs/BubbleLayerPlayMenu.h"
 #include "dialogs/BubbleLayerPlayWin.h"
+#include "dialogs/NewKindCard.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
@@ -121,7 +122,7 @@ bool BubbleList::init(int mode)
     level = data->getCurrLevel();
     const int gold = data->getGoldNum();
     totalScore = 0;
-    targetScore = level * 3000 + 18000;
+    targetScore = boardrules::targetScore(level);
 
     initShots();
 
@@ -161,7 +162,26 @@ bool BubbleList::init(int mode)
     }
     started = true;
     boardSpeed = lineExcess > 0 ? -9.5f : 0;
+    // New kinds are explained first; the board waits, unmoved, until the last card is turned.
+    if (!showNewKindCards(*map)) startScrollIn();
+    return true;
+}
+
+void BubbleList::startScrollIn()
+{
     if (lineExcess > 0) setBubbleVelocityY(240);
+}
+
+bool BubbleList::showNewKindCards(const BubbleMap& map)
+{
+    if (!NewKindCard::isEnabled()) return false;
+    NewKindCard* card = NewKindCard::create(NewKindCard::entriesToShow(map), [this] {
+        teaching = false;
+        startScrollIn();
+    });
+    if (!card) return false;
+    teaching = true;
+    addChild(card, 20, TAG_NEW_KIND_CARD);
     return true;
 }
 
@@ -262,10 +282,23 @@ void BubbleList::buildItemButtons()
     addChild(fireLabel, 7);
 }
 
-// The score, coin and level counters on the top bar, and the pause button.
+// The score, coin and level counters on the top bar, on their glass plates, and the pause button.
 void BubbleList::buildCounters()
 {
     const Vec2 T = VisibleRect::top();
+    // The plates' boxes in the top bar's picture (480 wide, y down from the screen's top).
+    const struct {
+        const char* picture;
+        float x0, y0, x1, y1;
+    } plates[] = {{"GameMain_Plate_Level.png", 15, 87, 88, 115},
+                  {"GameMain_Plate_Coin.png", 100, 87, 190, 115},
+                  {"GameMain_Plate_Score.png", 184, 98, 296, 132}};
+    for (const auto& p : plates) {
+        Sprite* plate = Sprite::create(p.picture);
+        plate->setPosition(T + Vec2((p.x0 + p.x1) / 2 - 240, -(p.y0 + p.y1) / 2));
+        addChild(plate, 7);
+        topPlates.push_back({Rect(T.x + p.x0 - 240, T.y - p.y1, p.x1 - p.x0, p.y1 - p.y0), {plate}});
+    }
     scoreLabel = Label::createWithBMFont("Fnt/SelectFnt.fnt", format("", totalScore));
     scoreLabel->setPosition(T - Vec2(0, scoreLabel->getContentSize().height / 2 + 97));
     addChild(scoreLabel, 7);
@@ -280,6 +313,9 @@ void BubbleList::buildCounters()
     levelLabel->setScale(0.8f);
     levelLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     addChild(levelLabel, 7);
+    topPlates[0].parts.push_back(levelLabel);
+    topPlates[1].parts.push_back(goldLabel);
+    topPlates[2].parts.push_back(scoreLabel);
 
     if (BubbleLayerPlayMenu* pauseLayer = BubbleLayerPlayMenu::create()) addChild(pauseLayer, 7, TAG_PLAY_MENU);
 }
@@ -328,6 +364,11 @@ void BubbleList::buildStarBar()
     threeStars[0] = star(Vec2(-45, -6), -5);
     threeStars[1] = star(Vec2(-45, 9.5f), 0);
     threeStars[2] = star(Vec2(-39, 24), 5);
+    // The star bar fades as the plates do; its box takes in the track and the stars.
+    const Size track = starBase->getContentSize();
+    topPlates.push_back(
+        {Rect(bar.x - track.width / 2 - 8, bar.y - track.height / 2 - 8, track.width + 16, track.height + 40),
+         {starBase, scoreBar, oneStar, twoStars[0], twoStars[1], threeStars[0], threeStars[1], threeStars[2]}});
 }
 
 // The ready and go words, and the praise words, hidden until they are called for.
@@ -917,6 +958,7 @@ void BubbleList::flyCoins(Bubble* bubble, int amount)
 {
     Coin* coin = Coin::create();
     if (!coin || !bubble) return;
+    coinsCollected += amount;
     Sprite* sprite = coin->getSprite();
     addChild(coin, 17);
     if (!sprite) {
@@ -1060,7 +1102,8 @@ void BubbleList::repeatSound(float& timer, int sound, float dt, bool condition)
 
 void BubbleList::onManagedUpdate(float dt)
 {
-    if (!started) return;
+    if (!started || teaching) return;
+    fadeTopPlates(dt);
     if (playState == 2 || playState == 3) return;
     BaseLayer::onManagedUpdate(dt);
     if (playState == 0 && managedPosition.y >= lineExcess) {
@@ -1090,6 +1133,34 @@ void BubbleList::onManagedUpdate(float dt)
     repeatSound(fuseTimer, SOUND_FUSE_BURNING, dt, fuse);
     repeatSound(fireTimer, SOUND_FIRE_BURNING, dt, burning);
     onCheckGameStatus(dt);
+}
+
+// A plate of the top bar, and what is written on it, fades while a key lies under it, so that the
+// key always reads; it comes back once the key has moved on or is gone. Looks only: play never
+// reads it.
+void BubbleList::fadeTopPlates(float dt)
+{
+    constexpr float kFaded = 0.35f;     // opacity share of a plate over a key
+    constexpr float kFadePerSecond = 4; // a fade takes a quarter of a second
+    const float half = bubbleSize / 2;
+    for (TopPlate& plate : topPlates) {
+        bool over = false;
+        for (int r = 0; r <= lastRow && !over; ++r)
+            for (int c = 0; c < boardrules::COLUMNS && !over; ++c) {
+                const Bubble* b = grid[r][c];
+                if (!b || b->getType() != KIND_KEY || b->isOnBurst()) continue;
+                const Vec2 at = b->getPosition();
+                over = plate.area.intersectsRect(Rect(at.x - half, at.y - half, bubbleSize, bubbleSize));
+            }
+        const float target = over ? kFaded : 1;
+        const float step = kFadePerSecond * dt;
+        const float shown = plate.shown < target ? std::min(target, plate.shown + step)
+                                                 : std::max(target, plate.shown - step);
+        if (shown == plate.shown) continue;
+        plate.shown = shown;
+        for (Node* part : plate.parts)
+            if (part) part->setOpacity(static_cast<uint8_t>(255 * shown + 0.5f));
+    }
 }
 
 void BubbleList::setBubbleVelocityY(float v)
@@ -1186,7 +1257,9 @@ void BubbleList::showWinLayer()
 {
     play(SOUND_WIN);
     if (getChildByTag(TAG_RESULT_POPUP)) return;
-    if (BubbleLayerPlayWin* popup = BubbleLayerPlayWin::createWin(targetScore)) {
+    // The bonus was paid on the score saved at the win, before later falls added to it.
+    const int coins = coinsCollected + GameData::winBonusCoins(GameData::getInstance()->getScore(level));
+    if (BubbleLayerPlayWin* popup = BubbleLayerPlayWin::createWin(targetScore, coins)) {
         popup->setPosition(visibleOrigin + Vec2(visibleSize.width / 2, visibleSize.height / 2));
         addChild(popup, 20, TAG_RESULT_POPUP);
     }

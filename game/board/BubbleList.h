@@ -36,6 +36,7 @@ public:
     static constexpr int TAG_SHOP = 3006;
     static constexpr int TAG_LOAD_ERROR = 3020;
     static constexpr int TAG_ITEMS_MENU = 3021;
+    static constexpr int TAG_NEW_KIND_CARD = 3022;
 
     static BubbleList* create(int startMode);
     bool init(int startMode);
@@ -135,6 +136,8 @@ public:
     void setPlayState(int s) { playState = s; }
     int getTotalScore() const { return totalScore; }
     int getTargetScore() const { return targetScore; }
+    // Coins from coin bubbles and boxes in this level, counted as they set off to the counter.
+    int getCoinsCollected() const { return coinsCollected; }
     int getComboCount() const { return comboCount; }
     void setComboCount(int v) { comboCount = v; }
     int getLastRow() const { return lastRow; }
@@ -165,6 +168,13 @@ public:
     engine::Label* getFireLabel() const { return fireLabel; }
     engine::Label* getWaveLabel() const { return waveLabel; }
     PraiseText* getPendingPraise() const { return pendingPraise; }
+    // How solid a plate of the top bar is drawn (0 level, 1 coins, 2 score, 3 star bar): 1, or
+    // less while a key lies under it.
+    float getTopPlateShown(int which) const
+    {
+        return which >= 0 && which < static_cast<int>(topPlates.size()) ? topPlates[static_cast<size_t>(which)].shown
+                                                                        : 1;
+    }
 
     // Kinds the deal hands out before it draws at random again (scenarios and tests). Consumed
     // by the next boards built; the rainbow, bomb and steel kinds count as specials dealt.
@@ -182,6 +192,12 @@ private:
     void buildStarBar();
     void buildPraiseWords();
     void showLoadError(const std::string& message);
+    // The cards of the map's kinds the player has not met; false (and nothing shown) when there
+    // are none or the game shows no cards.
+    bool showNewKindCards(const BubbleMap& map);
+    // Sets a board that starts below its place moving up into it.
+    void startScrollIn();
+    void fadeTopPlates(float dt);
     void lightStars(int band);
     void forgetCurrentShot();
     void useUpShotInFlight();
@@ -228,6 +244,7 @@ private:
     int bottomRowDepth = 0;  // whole row pitches between the ceiling and the lowest row
     int lastRow = -1;        // lowest row that may hold a bubble; -1 when none
     int totalScore = 0;
+    int coinsCollected = 0; // see getCoinsCollected
     int level = 1;
     int targetScore = 21000;
     PraiseText* readyText = nullptr;
@@ -267,6 +284,14 @@ private:
     engine::Node* swapButton = nullptr;
     int starsLit = 0; // highest star group lit on the star bar
     std::string loadError;
-    bool started = false; // the map was loaded and the widgets built
+    // A plate of the top bar (or the star bar) with what is drawn on it.
+    struct TopPlate {
+        engine::Rect area;                // board coordinates
+        std::vector<engine::Node*> parts; // children of the board
+        float shown = 1;                  // opacity share: 1 solid, down to faded over a key
+    };
+    std::vector<TopPlate> topPlates; // level, coins, score, star bar
+    bool started = false;            // the map was loaded and the widgets built
+    bool teaching = false;           // a new kind's card is on screen; the board waits
     static std::deque<int> scriptedShots;
 };

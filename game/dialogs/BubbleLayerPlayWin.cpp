@@ -10,7 +10,9 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
+#include "menus/LevelListLayer.h"
 #include "services/GameData.h"
 #include "services/GameSoundManage.h"
 #include "widgets/ParticleManager.h"
@@ -35,19 +37,20 @@ void addStarEffect(Node* parent, const Vec2& position)
 }
 } // namespace
 
-BubbleLayerPlayWin* BubbleLayerPlayWin::createWin(int targetScore)
+BubbleLayerPlayWin* BubbleLayerPlayWin::createWin(int targetScore, int coinsEarned)
 {
-    return engine::create<BubbleLayerPlayWin>(targetScore);
+    return engine::create<BubbleLayerPlayWin>(targetScore, coinsEarned);
 }
 
 BubbleLayerPlayWin::~BubbleLayerPlayWin() = default;
 
 int BubbleLayerPlayWin::starsFor(int score, int targetScore) { return boardrules::earnedStars(score, targetScore); }
 
-bool BubbleLayerPlayWin::init(int target)
+bool BubbleLayerPlayWin::init(int target, int coins)
 {
     if (!BaseLayer::init()) return false;
     targetScore = target;
+    coinsEarned = coins;
     addPopupMenu();
     return true;
 }
@@ -97,12 +100,40 @@ void BubbleLayerPlayWin::addPopupMenu()
     if (Texture2D* caption = FrameLoop::getInstance()->getTextureCache()->addImage("showText/Txt_Porgress.png"))
         ph = caption->getContentSize().height;
     const Vec2 P(0, H / 2 - th - 120 - ph / 2 - 40);
+    addTakings(centre.y - centreStar->getContentSize().height / 2 - 20);
 
     nextItem = addButtons(
         P - Vec2(0, 100), "buttom/Btn_Next.png", [this](RefCounted* sender) { goNext(sender); },
         [this] { showNext(); });
 
     LanguageData::getInstance()->Rate();
+}
+
+void BubbleLayerPlayWin::addTakings(float y)
+{
+    GameData* data = GameData::getInstance();
+    Label* score = Label::createWithBMFont("Fnt/SelectFnt.fnt",
+                                           LevelListLayer::formatScore(data->getScore(data->getCurrLevel())) + " / " +
+                                               LevelListLayer::formatScore(targetScore));
+    Sprite* coin = Sprite::create("Bubble/Bubble_Coin.png");
+    Label* coins = Label::createWithBMFont("Fnt/SelectFnt.fnt", "+" + std::to_string(coinsEarned));
+    constexpr float kText = 0.8f, kCoin = 0.55f, kGap = 36, kCoinGap = 4;
+    score->setScale(kText);
+    coins->setScale(kText);
+    coin->setScale(kCoin);
+    const float scoreW = score->getContentSize().width * kText;
+    const float coinW = coin->getContentSize().width * kCoin;
+    const float coinsW = coins->getContentSize().width * kText;
+    // One row, centred: the score against the target, then the coin and what it earned.
+    float x = -(scoreW + kGap + coinW + kCoinGap + coinsW) / 2;
+    score->setPosition(x + scoreW / 2, y);
+    x += scoreW + kGap;
+    coin->setPosition(x + coinW / 2, y);
+    x += coinW + kCoinGap;
+    coins->setPosition(x + coinsW / 2, y);
+    addChild(score, 0);
+    addChild(coin, 0);
+    addChild(coins, 0);
 }
 
 void BubbleLayerPlayWin::showNext()

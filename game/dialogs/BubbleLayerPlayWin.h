@@ -1,5 +1,6 @@
-// The level-complete popup: title, one to three stars against the level's target score, and
-// Restart, Back and Next fading in before an ad. It shows the result the board saved when the
+// The level-complete popup: title, one to three stars against the level's target score, the
+// score against that target with the coins the level earned, and Restart, Back and Next fading
+// in before an ad. It shows the result the board saved when the
 // level was won and writes nothing; building it reports the win to the host and asks for a
 // rating.
 #pragma once
@@ -13,13 +14,16 @@ class MenuItemImage;
 class BubbleLayerPlayWin final : public ResultPopup {
 public:
     // Autoreleased, or null when it cannot be made. The board adds it at z-order 20, tag 3007.
-    static BubbleLayerPlayWin* createWin(int targetScore);
+    // `coinsEarned`: what the level paid, collected coins and the win bonus together.
+    static BubbleLayerPlayWin* createWin(int targetScore, int coinsEarned = 0);
 
     ~BubbleLayerPlayWin() override;
-    virtual bool init(int targetScore);
+    virtual bool init(int targetScore, int coinsEarned = 0);
     using engine::Layer::init;
 
     void addPopupMenu();
+    // The line under the stars: the score against the target, and the coins earned.
+    void addTakings(float y);
     // The fade sequence: Restart, then Next, then Back, 0.35 s each; 0.5 s later the ad.
     void showNext();
     // Click, then the next level (the last level plays again).
@@ -39,5 +43,6 @@ private:
 
     engine::MenuItemImage* nextItem = nullptr; // child of the menu
     int targetScore = 0;                       // the score that earns three stars
+    int coinsEarned = 0;
     int shownStars = 0;
 };

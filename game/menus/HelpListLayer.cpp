@@ -1,6 +1,7 @@
 // The help list.
 #include "menus/HelpListLayer.h"
 
+#include "board/BubbleKind.h"
 #include "bridge/LanguageData.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -99,40 +100,70 @@ Size HelpListLayer::tableCellSizeForIndex(TableView*, ssize_t idx)
 TableViewCell* HelpListLayer::tableCellAtIndex(TableView*, ssize_t idx)
 {
     TableViewCell* cell = TableViewCell::create();
-    const Entry* entry = entryAt(idx);
-    if (!entry) return cell;
+    if (const Entry* entry = entryAt(idx)) addEntryTo(cell, *entry);
+    return cell;
+}
 
+Size HelpListLayer::addEntryTo(Node* node, const Entry& entry)
+{
     Sprite* banner = Sprite::create("Banner.png");
     banner->setAnchorPoint({0, 0});
     banner->setPosition(0, 0);
-    banner->setScaleY(entry->bannerScaleY);
+    banner->setScaleY(entry.bannerScaleY);
 
-    Sprite* picture = Sprite::create(entry->picture);
+    Sprite* picture = Sprite::create(entry.picture);
     const Size ps = picture->getContentSize();
     picture->setAnchorPoint({0, 0});
-    picture->setPosition(ps.width / 2 + entry->pictureX, ps.height / 2 + entry->pictureY);
+    picture->setPosition(ps.width / 2 + entry.pictureX, ps.height / 2 + entry.pictureY);
 
     // The line width is given before the half scale, so lines are drawn (banner + 120) / 2 wide.
     const float lineWidth = banner->getContentSize().width + 120;
-    Label* title = Label::createWithBMFont("Help/title.fnt", LanguageData::getInstance()->getData(entry->titleKey),
+    Label* title = Label::createWithBMFont("Help/title.fnt", LanguageData::getInstance()->getData(entry.titleKey),
                                            TextAlignment::Left, lineWidth);
     title->setAnchorPoint({0, 0});
     title->setScale(0.5f);
-    title->setPosition(picture->getPosition() +
-                       Vec2(entry->titleX, title->getContentSize().height / 2 + entry->titleY));
+    title->setPosition(picture->getPosition() + Vec2(entry.titleX, title->getContentSize().height / 2 + entry.titleY));
 
     // Anchored at its bottom and drawn at half size, the text's top edge meets the title's bottom.
-    Label* text = Label::createWithBMFont("Help/info.fnt", LanguageData::getInstance()->getData(entry->textKey),
+    Label* text = Label::createWithBMFont("Help/info.fnt", LanguageData::getInstance()->getData(entry.textKey),
                                           TextAlignment::Left, lineWidth);
     text->setAnchorPoint({0, 0});
     text->setScale(0.5f);
     text->setPosition(title->getPosition() - Vec2(0, text->getContentSize().height / 2));
 
-    cell->addChild(banner);
-    cell->addChild(picture);
-    cell->addChild(title);
-    cell->addChild(text);
-    return cell;
+    node->addChild(banner);
+    node->addChild(picture);
+    node->addChild(title);
+    node->addChild(text);
+    return {banner->getContentSize().width, banner->getContentSize().height * entry.bannerScaleY};
+}
+
+int HelpListLayer::entryForKind(int kind)
+{
+    if (bubblekind::isSplit(kind)) return 10;
+    if (bubblekind::isDye(kind)) return 11;
+    switch (kind) {
+    case KIND_KEY: return 1;
+    case KIND_COIN: return 3;
+    case KIND_BOX: return 4;
+    case KIND_RAINBOW: return 5;
+    case KIND_BOMB: return 6;
+    case KIND_STEEL: return 7;
+    case KIND_FIRE: return 8;
+    case KIND_SHADOW: return 9;
+    case KIND_TWO_COLOUR: return 12;
+    case KIND_MYSTERY: return 13;
+    case KIND_LASER_LEFT: return 14;
+    case KIND_LASER_RIGHT: return 15;
+    case KIND_WALL_WOOD: return 16;
+    case KIND_WALL_STONE: return 17;
+    case KIND_WALL_IRON: return 18;
+    case KIND_WALL_DIAMOND: return 19;
+    case KIND_WALL_FALL: return 20;
+    case KIND_WALL_RISE: return 21;
+    case KIND_WALL_DEATH: return 22;
+    default: return 0;
+    }
 }
 
 void HelpListLayer::tableCellTouched(TableView*, TableViewCell*) {}

@@ -28,6 +28,12 @@ public:
 
     // Entry 1 to 23; null for the spacers and anything else.
     static const Entry* entryAt(ssize_t idx);
+    // Adds one entry to `node` as the list draws it: the banner with its picture, title and
+    // text, the banner's lower left corner at the node's origin. Returns the banner's size.
+    static engine::Size addEntryTo(engine::Node* node, const Entry& entry);
+    // The entry that explains a board kind (the seven split kinds share one, as do the dye
+    // kinds); 0 for the plain colours and anything else.
+    static int entryForKind(int kind);
 
     engine::TableView* getTableView() const { return tableView; }
 

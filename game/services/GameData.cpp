@@ -123,7 +123,7 @@ bool GameData::saveLevelWin(int level, int totalScore, int stars)
     return save()->saveTogether([&] {
         setScore(level, totalScore);
         if (getHighScore(level) < totalScore) setHighScore(level, totalScore);
-        setGoldNum(clampedSum(getGoldNum(), totalScore / 2000));
+        setGoldNum(clampedSum(getGoldNum(), winBonusCoins(totalScore)));
         if (stars > getStar(level)) setStar(level, stars);
         if (level < LAST_LEVEL) unlockAfter(level);
     });

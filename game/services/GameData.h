@@ -14,6 +14,8 @@ public:
 
     // a + b, held to the int range.
     static int clampedSum(int a, int b);
+    // The coins a won level pays on top of those collected: one for every 2000 points.
+    static int winBonusCoins(int totalScore) { return totalScore / 2000; }
 
     static void createInstance();
     static GameData* getInstance();

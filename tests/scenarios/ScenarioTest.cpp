@@ -92,6 +92,7 @@ TEST(ScenarioTest, MalformedScenariosExitTwoWithOneLine)
         {"{\"actions\": [{\"button\": \"jump\"}]}", "\"button\""},
         {"{\"actions\": [{\"key\": \"home\"}]}", "\"key\" must be \"back\""},
         {"{\"seed\": 1.5}", "\"seed\""},
+        {"{\"newKindCards\": 1}", "\"newKindCards\" must be true or false"},
         {"{\"level\": 1,", "not valid JSON"},
     };
     for (const auto& c : cases) {
@@ -167,6 +168,57 @@ TEST(ScenarioTest, ResultPopupsLeadOn)
     EXPECT_EQ(again["playState"].asInt(), 1);
     EXPECT_EQ(again["grid"].size(), 6u);
     EXPECT_EQ(again["grid"][5][3].asInt(), 21); // the death wall is back
+}
+
+TEST(ScenarioTest, NewKindCardsShowOnceAndHoldTheBoard)
+{
+    // The map brings a coin, a shadow bubble and a death wall; the key is known already.
+    const Json::Value cards = runFile("new_kind_cards.json");
+    ASSERT_EQ(cards["reports"].size(), 4u);
+    const Json::Value& waiting = cards["reports"][0];
+    EXPECT_EQ(waiting["popup"].asString(), "card");
+    EXPECT_EQ(waiting["playState"].asInt(), 0);
+    EXPECT_FALSE(waiting["save"].isMember("SEEN_GoldTitle"));
+    // One card a kind, in the order of the help list; a tap and the back key both turn it.
+    const Json::Value& second = cards["reports"][1];
+    EXPECT_EQ(second["popup"].asString(), "card");
+    EXPECT_EQ(second["save"]["SEEN_GoldTitle"].asInt(), 1);
+    EXPECT_FALSE(second["save"].isMember("SEEN_AirTitle"));
+    const Json::Value& read = cards["reports"][2];
+    EXPECT_TRUE(read["popup"].isNull());
+    for (const char* key : {"SEEN_GoldTitle", "SEEN_AirTitle", "SEEN_DeathTitle"})
+        EXPECT_EQ(read["save"][key].asInt(), 1) << key;
+    EXPECT_FALSE(read["save"].isMember("SEEN_BoxTitle")); // no box on the map
+
+    // Without cards the level starts exactly as it does once the last card is turned, and the
+    // cards read before do not come back.
+    const std::string map = "\"map\": \"" + std::string(ORBVOLLEY_TEST_DATA) + "/maps/tall_new_kinds.tmx\", ";
+    const std::string plain = "{" + map + R"("actions": [{"until": "playing", "max": 600}]})";
+    const std::string again = "{" + map + R"("newKindCards": true, "save": {"SEEN_KeyTitle": 1,
+        "SEEN_GoldTitle": 1, "SEEN_AirTitle": 1, "SEEN_DeathTitle": 1}, "actions": [{"report": "start"},
+        {"until": "playing", "max": 600}]})";
+    const Json::Value without = parse(runSim(plain).out);
+    const Json::Value remembered = parse(runSim(again).out);
+    EXPECT_TRUE(remembered["reports"][0]["popup"].isNull());
+    const Json::Value& playing = cards["reports"][3];
+    EXPECT_GT(without["frame"].asInt(), 2); // the board scrolls into place first
+    for (const Json::Value* r : {&playing, &remembered}) {
+        EXPECT_EQ((*r)["playState"].asInt(), 1);
+        EXPECT_EQ((*r)["grid"], without["grid"]);
+        EXPECT_EQ((*r)["boardY"], without["boardY"]);
+        EXPECT_EQ((*r)["currentShot"], without["currentShot"]);
+    }
+    EXPECT_EQ(playing["frame"].asInt() - read["frame"].asInt(), without["frame"].asInt() - 1);
+    EXPECT_EQ(remembered["frame"], without["frame"]);
+
+    // A board that starts in place waits too: no "Ready?" and no shot under the card.
+    const Json::Value shortBoard = parse(runSim("{\"map\": \"" + std::string(ORBVOLLEY_TEST_DATA) +
+                                                R"(/maps/bomb_coin_key.tmx", "newKindCards": true,
+        "actions": [{"frames": 60}]})")
+                                             .out);
+    EXPECT_EQ(shortBoard["popup"].asString(), "card");
+    EXPECT_EQ(shortBoard["playState"].asInt(), 0);
+    EXPECT_TRUE(shortBoard["currentShot"].isNull());
 }
 
 TEST(ScenarioTest, MapsComeFromBesideTheFileAndScreenshotsGoToTheOutFolder)

@@ -6,6 +6,8 @@ import os
 
 from PIL import Image
 
+import ui
+
 W, H = 480, 720
 
 
@@ -164,6 +166,8 @@ def game_screen(p, root, h=H, drop=0):
     gap = h - bot.size[1] - top.size[1]
     s.put(mid, 240, bot.size[1] + gap / 2, sx=1, sy=gap / float(mid.size[1]))
     s.put(top, 240, h - top.size[1] / 2)
+    for name, (x0, y0, x1, y1) in ui.PLATES.items():
+        s.put(p[name], (x0 + x1) / 2, h - (y0 + y1) / 2)
     s.put(bot, 240, bot.size[1] / 2)
     s.put(p["Bubble/Bubble_Green.png"], 240, 126)
     # items

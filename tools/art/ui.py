@@ -405,15 +405,36 @@ def top_bar(w=480, h=142):
         c.paint(gfx.circle(c, x, 7, 2.3), hexrgb("#fff3c0"))
     style.lettering(c, "Orb Volley", 28, w / 2, 31, top=hexrgb("#fff6b0"), bottom=hexrgb("#ffa41a"),
                     outline=INK, outline_w=3.0)
-    # glass pills under the numbers: level at x 59, coins at x 144 (both at 0.8 size),
-    # score at x 240, one row lower
-    glass_pill(c, 15, 87, 88, 115)
-    style.lettering(c, "Lv", 13, 30, 100.5, top=WHITE, bottom=hexrgb("#d8ccff"), outline=INK,
-                    outline_w=2.0, shadow=False)
-    glass_pill(c, 100, 87, 190, 115)
-    bubbles.coin_disc(c, 101, 101, 11)
-    glass_pill(c, 184, 98, 296, 132)
+    # the glass plates under the numbers are pictures of their own (top_plates), so that the
+    # game can fade one while the key lies under it
     return c.image()
+
+
+# Where the top bar's plates lie, in top-bar picture units (y from the screen's top): level
+# at x 59, coins at x 144 (both written at 0.8 size), score at x 240, one row lower.
+PLATES = {
+    "GameMain_Plate_Level.png": (15, 87, 88, 115),
+    "GameMain_Plate_Coin.png": (100, 87, 190, 115),
+    "GameMain_Plate_Score.png": (184, 98, 296, 132),
+}
+PLATE_MARGIN = 4      # room around a plate for its shadow; the game centres the picture on it
+
+
+def top_plates():
+    """The glass plates of the top bar, one picture each, each the plate's box plus a margin
+    of PLATE_MARGIN: the level plate with its "Lv", the coin plate with its coin, the score's."""
+    out = {}
+    for name, (x0, y0, x1, y1) in PLATES.items():
+        m = PLATE_MARGIN
+        c = Canvas(int(x1 - x0 + 2 * m), int(y1 - y0 + 2 * m), SS)
+        glass_pill(c, m, m, x1 - x0 + m, y1 - y0 + m)
+        if name.endswith("Level.png"):
+            style.lettering(c, "Lv", 13, 30 - x0 + m, 100.5 - y0 + m, top=WHITE, bottom=hexrgb("#d8ccff"),
+                            outline=INK, outline_w=2.0, shadow=False)
+        elif name.endswith("Coin.png"):
+            bubbles.coin_disc(c, 101 - x0 + m, 101 - y0 + m, 11)
+        out[name] = c.image()
+    return out
 
 
 def bottom_bar(w=480, h=160):
@@ -861,6 +882,7 @@ def build():
     p["GameMain_BG.png"] = game_bg().convert("RGB").convert("RGBA")
     p["GameMain.png"] = frame_side()
     p["GameMainTop.png"] = top_bar()
+    p.update(top_plates())
     p["GameMainButtom.png"] = bottom_bar()
     p["GameMain_Top.png"] = ceiling_strip()
     p["GameMain_Launcher.png"] = launcher()

@@ -9,6 +9,7 @@
 #include "dialogs/BubbleLayerPlayMenu.h"
 #include "dialogs/BubbleLayerPlayPopup.h"
 #include "dialogs/BubbleLayerPlayWin.h"
+#include "dialogs/NewKindCard.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -40,7 +41,7 @@ constexpr int kDeepestNesting = 32;
 // Design coordinates a touch may name; far beyond the screen, short of anything that could overflow.
 constexpr int kFarthestTouch = 100000;
 
-const std::set<std::string> kTopKeys = {"level", "map", "seed", "window", "save", "shots", "actions"};
+const std::set<std::string> kTopKeys = {"level", "map", "seed", "window", "save", "shots", "newKindCards", "actions"};
 const std::set<std::string> kUntil = {"playing", "settled", "won", "lost", "popup"};
 const std::set<std::string> kPhases = {"began", "moved", "ended", "cancelled"};
 const std::set<std::string> kButtons = {"swap", "fire", "wave", "pause", "resume", "restart", "next", "back", "shop"};
@@ -147,6 +148,10 @@ bool ScenarioRunner::load(const Json::Value& s, std::string* error)
                 return fail(error, "\"save\": \"" + key + "\" must be a whole number or a bool");
             saveEntries.emplace_back(key, v);
         }
+    }
+    if (s.isMember("newKindCards")) {
+        if (!s["newKindCards"].isBool()) return fail(error, "\"newKindCards\" must be true or false");
+        newKindCards = s["newKindCards"].asBool();
     }
     if (s.isMember("shots")) {
         const Json::Value& list = s["shots"];
@@ -331,6 +336,7 @@ std::string ScenarioRunner::popupName() const
     }
     if (b->getChildByTag(BubbleList::TAG_PAUSE_POPUP)) return "pause";
     if (b->getChildByTag(BubbleList::TAG_LOAD_ERROR)) return "error";
+    if (b->getChildByTag(BubbleList::TAG_NEW_KIND_CARD)) return "card";
     return "";
 }
 
@@ -514,6 +520,11 @@ void ScenarioRunner::autoplay(const Action& a)
 
 bool ScenarioRunner::run(std::string* error)
 {
+    // Cards only where the scenario asks for them; the game's own default is not ours to keep.
+    NewKindCard::setEnabled(newKindCards);
+    struct CardsOff {
+        ~CardsOff() { NewKindCard::setEnabled(false); }
+    } cardsOff;
     HeadlessSession session(sessionOptions());
     if (!session.frameLoop()->getView()) return fail(error, "no headless view could be made");
     session.runGameScene();

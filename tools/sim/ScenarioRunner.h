@@ -68,6 +68,7 @@ private:
     int windowW = 480, windowH = 720;
     std::vector<std::pair<std::string, Json::Value>> saveEntries;
     std::vector<int> shots;
+    bool newKindCards = false; // levels show the cards of kinds not met yet
     std::vector<Action> actions;
     std::string baseDir;
     std::string outputDir;

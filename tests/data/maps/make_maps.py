@@ -47,6 +47,8 @@ MAPS = {
     "drop_hold": [[2, 2, 2, 0, 0, 2, 2, 2, KEY], [E, E, 1, 1, E, E, E, E, E], [E, E, E, 1, E, E, E, E, E]],
     # ten rows with no key: it scrolls into place and creeps to the danger line
     "tall": [[(r + c) % 3 for c in range(9)] for r in range(10)],
+    # ten rows that scroll into place, holding the key, a coin, a shadow bubble and a death wall
+    "tall_new_kinds": with_cells(TALL, {(0, 8): KEY, (2, 3): COIN, (4, 1): SHADOW, (5, 6): DEATH}),
     # a coin in the way of a straight shot, then a red pair above
     "coin": [[2, 2, 2, 0, 0, 2, 2, 2, KEY], [E, E, E, E, E, E, E, E, E], [E, E, E, E, E, E, E, E, E], [E, E, E, E, COIN, E, E, E, E]],
     # a bomb in row 4, column 0, with walls and bubbles around it

@@ -434,3 +434,18 @@ TEST_F(BoardFixture, RefusedLevelFilesShowAMessageAndNeverStart)
         TearDown();
     }
 }
+
+TEST_F(BoardFixture, ATopBarPlateFadesWhileTheKeyLiesUnderItAndComesBackOnceItIsFreed)
+{
+    // the key hangs in (1, 4), under the score plate; the other plates have plain bubbles or
+    // nothing under them
+    start("key_direct", 1, {KIND_RED});
+    BubbleList* b = board();
+    frames(30);
+    EXPECT_LT(b->getTopPlateShown(2), 0.5f);
+    for (int plate : {0, 1, 3}) EXPECT_EQ(b->getTopPlateShown(plate), 1.0f) << plate;
+    shootAt(226.5f, 600);
+    until([&] { return b->getPlayState() == 3; }, 120);
+    frames(30);
+    EXPECT_EQ(b->getTopPlateShown(2), 1.0f);
+}

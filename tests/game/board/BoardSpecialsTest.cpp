@@ -6,6 +6,7 @@
 #include "board/DoubleColor.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
+#include "menus/LevelListLayer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -443,6 +444,28 @@ TEST_F(BoardSpecials, ABlastPaysForTheCoinAndFreesTheKeyItCatches)
     EXPECT_EQ(gold(), 15);
     const int popup = until([&] { return b->getChildByTag(BubbleList::TAG_RESULT_POPUP) != nullptr; }, 200);
     EXPECT_GT(popup, 0);
+}
+
+TEST_F(BoardSpecials, TheWinPopupShowsTheScoreAgainstTheTargetAndTheCoinsTheLevelPaid)
+{
+    start("bomb_coin_key", 3, {}, 1, {{"GOLD", 5}});
+    BubbleList* b = board();
+    frames(1);
+    b->onBombExplored(b->getBubble(1, 4));
+    ASSERT_GT(until([&] { return b->getChildByTag(BubbleList::TAG_RESULT_POPUP) != nullptr; }, 300), 0);
+    // The popup shows the score saved at the win, which the stars are earned by: the blast
+    // freed the key before its own points came in.
+    const int total = GameData::getInstance()->getScore(3);
+    EXPECT_LT(total, b->getTotalScore());
+    EXPECT_EQ(b->getTargetScore(), 27000);
+    EXPECT_EQ(b->getCoinsCollected(), 10);
+    std::vector<std::string> lines;
+    for (engine::Node* child : b->getChildByTag(BubbleList::TAG_RESULT_POPUP)->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) lines.push_back(label->getString());
+    const std::string score = LevelListLayer::formatScore(total) + " / 27,000";
+    const std::string coins = "+" + std::to_string(10 + total / 2000);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), score), 1) << score;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), coins), 1) << coins;
 }
 
 TEST_F(BoardSpecials, FireBallBurnsOnTheLauncherBlastsSilentlyAndItsEntryComesBackPlain)

@@ -1,5 +1,6 @@
 // The help overlay: its 25 rows and their sizes, what an entry row holds and where, touches on
 // rows doing nothing, and the back button removing the overlay with a click.
+#include "board/BubbleKind.h"
 #include "bridge/LanguageData.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
@@ -131,3 +132,29 @@ TEST_F(HelpTest, RowsAreForReadingAndBackLeaves)
 }
 
 } // namespace
+
+// A board kind's card is the help entry that shows the kind's own picture (the split and dye
+// kinds share the entry of their family); plain colours have none.
+TEST(HelpEntryForKind, EachKindGetsTheEntryWithItsPicture)
+{
+    auto fileName = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+    auto family = [](const std::string& name) { return name.substr(0, name.find('_', name.find('_') + 1)); };
+    for (int kind = 0; kind < KIND_COUNT; ++kind) {
+        const int entry = HelpListLayer::entryForKind(kind);
+        if (bubblekind::isPlainColour(kind)) {
+            EXPECT_EQ(entry, 0) << bubblekind::kindName(kind);
+            continue;
+        }
+        const HelpListLayer::Entry* e = HelpListLayer::entryAt(entry);
+        ASSERT_NE(e, nullptr) << bubblekind::kindName(kind);
+        // the two-colour kind has no single grid picture; its entry shows the red and yellow pair
+        const std::string own = fileName(kind == KIND_TWO_COLOUR
+                                             ? bubblekind::pairPicture(bubblekind::pairIndexOf(KIND_RED, KIND_YELLOW))
+                                             : bubblekind::gridPicture(kind));
+        const std::string shown = fileName(e->picture);
+        if (bubblekind::isSplit(kind) || bubblekind::isDye(kind))
+            EXPECT_EQ(family(own), family(shown)) << bubblekind::kindName(kind);
+        else EXPECT_EQ(own, shown) << bubblekind::kindName(kind);
+    }
+    EXPECT_EQ(HelpListLayer::entryForKind(-1), 0);
+}
