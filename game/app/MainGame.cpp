@@ -13,6 +13,8 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/ui/KeyFocus.h"
+#include "services/InputSettings.h"
 
 using namespace engine;
 
@@ -44,6 +46,7 @@ bool MainGame::init()
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](int code) { onKeyPressed(code); };
     keys->onKeyReleased = [this](int code) { onKeyReleased(code); };
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
@@ -54,6 +57,13 @@ bool MainGame::init()
 void MainGame::update(float dt)
 {
     if (boardLayer) boardLayer->onManagedUpdate(dt);
+    if (!boardLayer || KeyFocus::top()) return;
+    playKeys.update(dt, boardLayer);
+    // In "point and click" the launcher follows the pointer; a click fires as a touch does.
+    const unsigned moves = FrameLoop::getInstance()->getPointerMoves();
+    if (moves != pointerMovesSeen && touchFree && InputSettings::pointAndClick())
+        boardLayer->touchMoved(FrameLoop::getInstance()->getPointerLocation());
+    pointerMovesSeen = moves;
 }
 
 bool MainGame::onTouchBegan(Touch* touch)
@@ -85,8 +95,32 @@ void MainGame::onTouchCancelled(Touch* touch)
     if (boardLayer) boardLayer->touchCancelled(touch->getLocation());
 }
 
+void MainGame::onKeyPressed(int keyCode)
+{
+    if (PlayKeys::isPauseKey(keyCode)) {
+        if (KeyFocus::takeKey()) togglePause();
+        return;
+    }
+    // A popup with the focus has the keys; the press is the board's only if no popup took it.
+    if (keyCode == KeyCode::Shift || (!KeyFocus::top() && KeyFocus::takeKey()))
+        playKeys.keyPressed(keyCode, boardLayer);
+}
+
+void MainGame::togglePause()
+{
+    if (!boardLayer || boardLayer->getChildByTag(BubbleList::TAG_RESULT_POPUP)) return;
+    if (boardLayer->getChildByTag(BubbleList::TAG_PAUSE_POPUP)) {
+        boardLayer->removeChildByTag(BubbleList::TAG_PAUSE_POPUP, true);
+        return;
+    }
+    if (LanguageData::getInstance()->isPausePopupOpen()) return;
+    if (auto* menu = dynamic_cast<BubbleLayerPlayMenu*>(boardLayer->getChildByTag(BubbleList::TAG_PLAY_MENU)))
+        menu->addPause();
+}
+
 void MainGame::onKeyReleased(int keyCode)
 {
+    playKeys.keyReleased(keyCode);
     if (keyCode != KeyCode::Back || !boardLayer) return;
     if (boardLayer->getChildByTag(BubbleList::TAG_RESULT_POPUP)) {
         SceneManage::getInstance()->gotoSelectScene();

@@ -846,8 +846,22 @@ def cancel_button(size=54):
     return c.image()
 
 
+def focus_corner(size=26):
+    """Top-left corner of the keyboard focus ring: a gold bracket with a soft glow; the game
+    mirrors it for the other three corners."""
+    c = Canvas(size, size, SS)
+    m = size - 5
+    bracket = gfx.lines(c, [(5, m), (5, 5), (m, 5)], 4.6)
+    c.paint(gfx.blur(gfx.grow(bracket, 2.5, SS), 2.2), style.GOLD, 0.55)
+    c.paint(gfx.grow(bracket, 1.4, SS), INK)
+    t = gfx.linear_field(c, 0, 0, size, size)
+    c.paint(bracket, gfx.ramp(t, [(0, hexrgb("#fff6c0")), (1, style.GOLD)]))
+    return c.image()
+
+
 def build():
     p = {}
+    p["ui/Focus_Corner.png"] = focus_corner()
     p.update(buttons())
     p["popup_bg.png"] = popup_panel()
     p["Banner.png"] = banner()
