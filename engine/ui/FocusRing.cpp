@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-constexpr float kOutside = 4; // design units between the box and the corners' inner edges
+constexpr float kOutside = 2; // design units between the box and the corners' inner edges
 }
 
 FocusRing* FocusRing::create() { return engine::create<FocusRing>(); }
@@ -25,7 +25,7 @@ bool FocusRing::init()
         corner->setFlippedX(i == 1 || i == 3);
         corner->setFlippedY(i >= 2);
         corner->runAction(
-            RepeatForever::create(Sequence::create({FadeTo::create(0.6f, 150), FadeTo::create(0.6f, 255)})));
+            RepeatForever::create(Sequence::create({FadeTo::create(0.6f, 200), FadeTo::create(0.6f, 255)})));
         addChild(corner);
         corners[i] = corner;
     }

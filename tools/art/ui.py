@@ -846,13 +846,13 @@ def cancel_button(size=54):
     return c.image()
 
 
-def focus_corner(size=26):
+def focus_corner(size=34):
     """Top-left corner of the keyboard focus ring: a gold bracket with a soft glow; the game
     mirrors it for the other three corners."""
     c = Canvas(size, size, SS)
-    m = size - 5
-    bracket = gfx.lines(c, [(5, m), (5, 5), (m, 5)], 4.6)
-    c.paint(gfx.blur(gfx.grow(bracket, 2.5, SS), 2.2), style.GOLD, 0.55)
+    m = size - 6
+    bracket = gfx.lines(c, [(6, m), (6, 6), (m, 6)], 6.0)
+    c.paint(gfx.blur(gfx.grow(bracket, 3.0, SS), 2.6), style.GOLD, 0.8)
     c.paint(gfx.grow(bracket, 1.4, SS), INK)
     t = gfx.linear_field(c, 0, 0, size, size)
     c.paint(bracket, gfx.ramp(t, [(0, hexrgb("#fff6c0")), (1, style.GOLD)]))
