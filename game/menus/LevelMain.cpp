@@ -65,6 +65,7 @@ bool LevelMain::init()
     back->setPosition(ox + b / 2 + 30, oy + 0.25f * h - 70 * winScaleY);
     Menu* buttons = Menu::create({back});
     buttons->setPosition(0, 0);
+    buttons->setKeyFocusable(false); // the keys work the list; the back key leaves
     addChild(buttons, 6);
 
     EventListenerKeyboard* keys = EventListenerKeyboard::create();
