@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -98,6 +99,7 @@ TEST(ScenarioTest, MalformedScenariosExitTwoWithOneLine)
         {"{\"actions\": [{\"pad\": \"Z\"}]}", "\"pad\" must be one of"},
         {"{\"actions\": [{\"pad\": \"A\", \"shift\": true}]}", "unknown key \"shift\""},
         {"{\"actions\": [{\"stick\": [2, 0]}]}", "\"stick\" must be [x, y]"},
+        {"{\"actions\": [{\"pointer\": [1]}]}", "\"pointer\" must be [x, y]"},
         {"{\"seed\": 1.5}", "\"seed\""},
         {"{\"level\": 1,", "not valid JSON"},
     };
@@ -182,6 +184,26 @@ TEST(ScenarioTest, KeyboardAndPadPlay)
     EXPECT_TRUE(pad["resumed"]["popup"].isNull());
     EXPECT_FALSE(pad["resumed"]["currentShot"]["onShot"].asBool());
     EXPECT_TRUE(pad["closed-by-b"]["popup"].isNull());
+}
+
+// "Point and click": the launcher follows the pointer (within the aims a touch may take) and a
+// click fires there. Left at its default (drag and release), the pointer alone turns nothing.
+TEST(ScenarioTest, PointAndClickFollowsThePointerOnlyWhenChosen)
+{
+    const Json::Value on = runFile("point_and_click.json");
+    ASSERT_EQ(on["reports"].size(), 3u);
+    EXPECT_NEAR(on["reports"][0]["launcher"].asDouble(), 30.28, 0.01);     // towards (400, 400)
+    EXPECT_EQ(on["reports"][1]["launcher"], on["reports"][0]["launcher"]); // no aim below the launcher
+    EXPECT_TRUE(on["reports"][2]["currentShot"]["onShot"].asBool());
+
+    std::ifstream in(std::string(ORBVOLLEY_SCENARIOS) + "/point_and_click.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.replace(text.find("\"INPUT_POINT_AND_CLICK\": 1"), 26, "\"INPUT_POINT_AND_CLICK\": 0");
+    const RunResult off = runSim(text);
+    ASSERT_EQ(off.status, 0) << off.err;
+    const Json::Value r = parse(off.out);
+    EXPECT_DOUBLE_EQ(r["reports"][0]["launcher"].asDouble(), 0);
+    EXPECT_TRUE(r["reports"][2]["currentShot"]["onShot"].asBool()) << "a click still fires as a drag and release";
 }
 
 TEST(ScenarioTest, ResultPopupsLeadOn)

@@ -282,6 +282,14 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
                             at + "\"hold\" must be a whole number of frames from 0 to " + std::to_string(kLongestHold));
             act.count = a["hold"].asInt();
         }
+    } else if (a.isMember("pointer")) {
+        if (!only({"pointer"})) return false;
+        const Json::Value& p = a["pointer"];
+        if (!p.isArray() || p.size() != 2 || !isCoordinate(p[0]) || !isCoordinate(p[1]))
+            return fail(error, at + "\"pointer\" must be [x, y], each " + coordinateRange());
+        act.kind = Action::Kind::Pointer;
+        act.x = p[0].asFloat();
+        act.y = p[1].asFloat();
     } else if (a.isMember("report")) {
         if (!only({"report"})) return false;
         if (!a["report"].isString()) return fail(error, at + "\"report\" must be a name");
@@ -601,6 +609,7 @@ bool ScenarioRunner::run(std::string* error)
             break;
         case Action::Kind::Button: pressButton(a.word); break;
         case Action::Kind::Key: pressKeys(a); break;
+        case Action::Kind::Pointer: FrameLoop::getInstance()->movePointer(Vec2(a.x, a.y)); break;
         case Action::Kind::Report: {
             Json::Value r = snapshot();
             r["name"] = a.word;

@@ -42,7 +42,18 @@ public:
 
 private:
     struct Action {
-        enum class Kind { Frames, Until, Touch, Shoot, Button, Key, Report, Screenshot, Autoplay } kind = Kind::Frames;
+        enum class Kind {
+            Frames,
+            Until,
+            Touch,
+            Shoot,
+            Button,
+            Key,
+            Pointer,
+            Report,
+            Screenshot,
+            Autoplay
+        } kind = Kind::Frames;
         int count = 0;         // frames, the limit of an until, or the bot's shots
         std::string word;      // until state, touch phase, button, key, report name, path, the bot's play
         float x = 0, y = 0;    // design coordinates of the game scene (the bot's aim error in x)
