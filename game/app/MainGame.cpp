@@ -121,7 +121,8 @@ void MainGame::togglePause()
 void MainGame::onKeyReleased(int keyCode)
 {
     playKeys.keyReleased(keyCode);
-    if (keyCode != KeyCode::Back || !boardLayer) return;
+    // A screen over the game that answers the back key (the controls) takes it first.
+    if (keyCode != KeyCode::Back || !boardLayer || !KeyFocus::takeKey()) return;
     if (boardLayer->getChildByTag(BubbleList::TAG_RESULT_POPUP)) {
         SceneManage::getInstance()->gotoSelectScene();
         return;

@@ -8,6 +8,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -71,7 +72,7 @@ bool LevelMain::init()
     EventListenerKeyboard* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [](int keyCode) {
         // The back key leaves without the click the button makes.
-        if (keyCode == KeyCode::Back) SceneManage::getInstance()->toStartScene();
+        if (keyCode == KeyCode::Back && KeyFocus::takeKey()) SceneManage::getInstance()->toStartScene();
     };
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;

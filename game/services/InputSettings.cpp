@@ -28,13 +28,13 @@ struct PadButton {
     Action plays;
 };
 const PadButton kPad[InputSettings::PAD_BUTTON_COUNT] = {
-    {KeyCode::PadLeft, "Stick / d-pad", "Turn (menus: move)", Action::None},
-    {KeyCode::PadA, "A", "Fire (menus: press)", Action::Fire},
-    {KeyCode::PadX, "X", "Swap", Action::Swap},
-    {KeyCode::PadLeftShoulder, "LB", "Fire ball", Action::FireBall},
-    {KeyCode::PadRightShoulder, "RB", "Wave", Action::Wave},
-    {KeyCode::PadStart, "Start", "Pause", Action::Pause},
-    {KeyCode::Back, "B", "Back", Action::None},
+    {KeyCode::PadLeft, "Stick, d-pad", "turn (in menus: move)", Action::None},
+    {KeyCode::PadA, "A", "fire, press", Action::Fire},
+    {KeyCode::PadX, "X", "swap", Action::Swap},
+    {KeyCode::PadLeftShoulder, "LB", "fire ball", Action::FireBall},
+    {KeyCode::PadRightShoulder, "RB", "wave", Action::Wave},
+    {KeyCode::PadStart, "Start", "pause", Action::Pause},
+    {KeyCode::Back, "B", "back", Action::None},
 };
 
 const char* const kPointAndClick = "INPUT_POINT_AND_CLICK";

@@ -859,8 +859,28 @@ def focus_corner(size=34):
     return c.image()
 
 
+def controls_row(w=380, h=36):
+    """One row of the controls list: a slim dark glass bar the action and its key are written on."""
+    c = Canvas(w, h, SS)
+    r = h / 2.0 - 2
+    outer = gfx.rrect(c, 2, 2, w - 2, h - 2, r)
+    c.paint(gfx.shift(gfx.blur(outer, 2), 0, 1.5 * SS), (0.03, 0.01, 0.12), 0.35)
+    c.paint(outer, INK)
+    inner = gfx.rrect(c, 4, 4, w - 4, h - 4, r - 2)
+    c.paint(inner, gfx.ramp(gfx.linear_field(c, 0, 4, 0, h - 4),
+                            [(0, hexrgb("#2b2f8c")), (1, hexrgb("#1a1a5e"))]))
+    g = gfx.rrect(c, 9, 6, w - 9, 6 + (h - 12) * 0.42, (h - 12) * 0.2)
+    c.paint(g * inner, WHITE, 0.16)
+    # the key's half sits on a lighter plate
+    plate = gfx.rrect(c, w * 0.62, 7, w - 8, h - 7, (h - 14) / 2.0)
+    c.paint(plate, hexrgb("#4a58d8"), 0.9)
+    return c.image()
+
+
 def build():
     p = {}
+    p["ui/Controls_Row.png"] = controls_row()
+    p["buttom/Btn_Controls.png"] = pill_button(160, 58, "blue", "Controls", word_size=24)
     p["ui/Focus_Corner.png"] = focus_corner()
     p.update(buttons())
     p["popup_bg.png"] = popup_panel()
