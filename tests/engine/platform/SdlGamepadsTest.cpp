@@ -4,10 +4,13 @@
 #include "engine/platform/sdl/SdlGamepads.h"
 
 #include "engine/input/KeyCode.h"
+#include "engine/platform/Platform.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -152,6 +155,47 @@ TEST_F(SdlGamepadsTest, PullingThePadOutLetsGoAndPluggingItInPlaysAgain)
 
     plugIn();
     EXPECT_TRUE(isKey(button(SDL_CONTROLLER_BUTTON_A, true), KeyCode::PadA, true));
+}
+
+} // namespace
+
+namespace {
+
+// The desktop window hands the pad's keys on with its other input (on SDL's invisible driver).
+TEST(SdlWindowGamepadTest, TheWindowDeliversThePadsKeys)
+{
+    const char* was = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string before = was ? was : "";
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    std::unique_ptr<Platform> window = createWindowPlatform("pad test", 64, 96, &error);
+    if (before.empty()) SDL_setenv("SDL_VIDEODRIVER", "", 1);
+    else SDL_setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+    ASSERT_NE(window, nullptr) << error;
+    // SDL keeps a pad quiet while its window has no focus, and the invisible window never has it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    std::vector<InputEvent> events;
+    window->pollEvents(events);
+    events.clear();
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickUpdate();
+    window->pollEvents(events);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    bool pressedA = false;
+    for (const InputEvent& e : events)
+        pressedA = pressedA || (e.type == InputEvent::Type::KeyPressed && e.keyCode == KeyCode::PadA);
+    EXPECT_TRUE(pressedA);
 }
 
 } // namespace
