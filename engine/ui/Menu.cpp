@@ -162,7 +162,10 @@ bool Menu::isKeyFocusActive() const
     if (!keyFocusable || !enabled || !isRunning() || !isVisible()) return false;
     for (Node* p = getParent(); p; p = p->getParent())
         if (!p->isVisible()) return false;
-    return !focusTargets().empty();
+    // Called every frame by screens that play by keys: no list is built here.
+    for (Node* child : getChildren())
+        if (auto* item = dynamic_cast<MenuItem*>(child); item && item->isVisible() && item->isEnabled()) return true;
+    return false;
 }
 
 std::vector<MenuItem*> Menu::focusTargets() const
