@@ -17,6 +17,19 @@ using namespace engine;
 
 namespace {
 
+// A virtual pad with every button and axis a game controller has; its device index, or -1.
+int attachTestPad()
+{
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Orb Volley test pad";
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
 class SdlGamepadsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -32,14 +45,7 @@ protected:
 
     void plugIn()
     {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Orb Volley test pad";
-        index = SDL_JoystickAttachVirtualEx(&desc);
+        index = attachTestPad();
         ASSERT_GE(index, 0) << SDL_GetError();
         stick = SDL_JoystickOpen(index);
         ASSERT_NE(stick, nullptr) << SDL_GetError();
@@ -157,10 +163,6 @@ TEST_F(SdlGamepadsTest, PullingThePadOutLetsGoAndPluggingItInPlaysAgain)
     EXPECT_TRUE(isKey(button(SDL_CONTROLLER_BUTTON_A, true), KeyCode::PadA, true));
 }
 
-} // namespace
-
-namespace {
-
 // The desktop window hands the pad's keys on with its other input (on SDL's invisible driver).
 TEST(SdlWindowGamepadTest, TheWindowDeliversThePadsKeys)
 {
@@ -175,13 +177,7 @@ TEST(SdlWindowGamepadTest, TheWindowDeliversThePadsKeys)
     // SDL keeps a pad quiet while its window has no focus, and the invisible window never has it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = attachTestPad();
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* stick = SDL_JoystickOpen(index);
     std::vector<InputEvent> events;
