@@ -13,6 +13,11 @@
 
 namespace engine {
 
+namespace {
+constexpr float kRepeatDelay = 0.4f; // seconds a held key waits before it moves the focus again
+constexpr float kRepeatStep = 0.08f; // then seconds a row
+} // namespace
+
 TableKeyFocus* TableKeyFocus::create(TableView* table, std::function<bool(ssize_t)> canFocus,
                                      std::function<ssize_t()> start)
 {
@@ -37,8 +42,13 @@ void TableKeyFocus::onEnter()
     Node::onEnter();
     keyListener = EventListenerKeyboard::create();
     keyListener->onKeyPressed = [this](int code) {
-        if (KeyFocus::top() == this && (keyDirectionY(code) || isPressKey(code)) && KeyFocus::takeKey())
-            onFocusKey(code);
+        if (KeyFocus::top() != this || !(keyDirectionY(code) || isPressKey(code)) || !KeyFocus::takeKey()) return;
+        onFocusKey(code);
+        heldKey = keyDirectionY(code) ? code : 0;
+        heldSeconds = -kRepeatDelay;
+    };
+    keyListener->onKeyReleased = [this](int code) {
+        if (code == heldKey) heldKey = 0;
     };
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
     KeyFocus::enter(this);
@@ -90,7 +100,7 @@ void TableKeyFocus::focus(ssize_t idx)
     focused = idx;
     scrollIntoView(idx);
     if (!ring && (ring = FocusRing::create())) addChild(ring);
-    update(0);
+    placeRing();
 }
 
 void TableKeyFocus::scrollIntoView(ssize_t idx)
@@ -108,7 +118,17 @@ void TableKeyFocus::scrollIntoView(ssize_t idx)
 }
 
 // The ring follows its cell as the list scrolls (by touch too) and hides while the cell is away.
-void TableKeyFocus::update(float)
+void TableKeyFocus::update(float dt)
+{
+    if (heldKey && KeyFocus::top() == this) {
+        for (heldSeconds += dt; heldSeconds >= kRepeatStep; heldSeconds -= kRepeatStep) onFocusKey(heldKey);
+    } else {
+        heldKey = 0;
+    }
+    placeRing();
+}
+
+void TableKeyFocus::placeRing()
 {
     if (!ring) return;
     TableViewCell* cell = focused >= 0 && table ? table->cellAtIndex(focused) : nullptr;

@@ -1,6 +1,6 @@
 // Keys for a list: Up and Down move the focus ring from cell to cell of a table view, scrolling
-// the cell into view, and Enter (or a pad's A) taps the focused cell as a touch would. It is a
-// KeyFocus group; add it beside its table, to the same parent.
+// the cell into view (held, they go on moving it after a moment), and Enter (or a pad's A) taps the focused cell as a
+// touch would. It is a KeyFocus group; add it beside its table, to the same parent.
 #pragma once
 
 #include "engine/scene/Node.h"
@@ -37,11 +37,14 @@ private:
     TableKeyFocus() = default;
     void focus(ssize_t idx);
     void scrollIntoView(ssize_t idx);
+    void placeRing();
 
     TableView* table = nullptr; // not owned: our sibling
     std::function<bool(ssize_t)> canFocus;
     std::function<ssize_t()> start;
     ssize_t focused = -1;
+    int heldKey = 0;           // the Up or Down key held down, 0 for none
+    float heldSeconds = 0;     // how long it has been held, less the steps it has made
     FocusRing* ring = nullptr; // child
     EventListenerKeyboard* keyListener = nullptr;
 };

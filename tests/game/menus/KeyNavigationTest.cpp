@@ -137,6 +137,18 @@ TEST_F(KeyNavigationTest, TheFocusedRowIsScrolledIntoView)
         EXPECT_LE(bottom + 81, table->getViewSize().height + 0.01f) << idx;
     }
     EXPECT_EQ(focus->getFocusedIndex(), 31);
+
+    // Held, Down moves on by itself after 0.4 s, a row every 0.08 s, until it is let go.
+    frameLoop->getEventDispatcher()->dispatchKey(KeyCode::Down, true);
+    EXPECT_EQ(focus->getFocusedIndex(), 32);
+    runSeconds(0.3f);
+    EXPECT_EQ(focus->getFocusedIndex(), 32);
+    runSeconds(0.52f); // 0.82 s held: 0.42 s of steps
+    EXPECT_EQ(focus->getFocusedIndex(), 32 + 5);
+    frameLoop->getEventDispatcher()->dispatchKey(KeyCode::Down, false);
+    runSeconds(0.5f);
+    EXPECT_EQ(focus->getFocusedIndex(), 32 + 5);
+    ASSERT_NE(table->cellAtIndex(37), nullptr) << "scrolled along";
 }
 
 } // namespace
