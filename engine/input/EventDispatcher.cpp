@@ -173,6 +173,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
 void EventDispatcher::dispatchKey(int keyCode, bool pressed)
 {
     if (!enabled) return;
+    ++keySerial;
     ++dispatching;
     const auto kind = static_cast<int>(EventListener::Kind::Keyboard);
     std::vector<RefPtr<EventListener>> snapshot;

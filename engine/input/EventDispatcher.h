@@ -40,6 +40,8 @@ public:
     // One touch event, location in design units. Touches are tracked by id between phases.
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
     void dispatchKey(int keyCode, bool pressed);
+    // Counts the key events dispatched: tells one key event from the next.
+    unsigned long getKeySerial() const { return keySerial; }
     // Cancels every touch in progress (the window lost focus, the scene changed).
     void cancelAllTouches();
 
@@ -52,6 +54,7 @@ private:
     bool enabled = true;
     int dispatching = 0;
     unsigned nextSerial = 1;
+    unsigned long keySerial = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // One finger on the screen, in design units (y up).
 #pragma once
 
+#include "engine/input/KeyCode.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {
@@ -23,13 +24,5 @@ private:
     int id;
     Vec2 location, previous, start;
 };
-
-// Key codes the game sees. The back key is 6, as the phone's back button arrives.
-namespace KeyCode {
-inline constexpr int Back = 6;
-inline constexpr int Enter = 35;
-inline constexpr int Space = 59;
-inline constexpr int Unknown = 0;
-} // namespace KeyCode
 
 } // namespace engine

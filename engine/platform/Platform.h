@@ -18,6 +18,7 @@ struct InputEvent {
         TouchMoved,
         TouchEnded,
         TouchCancelled,
+        PointerMoved, // the mouse moved with no button held
         KeyPressed,
         KeyReleased,
         Quit,

@@ -270,6 +270,9 @@ void FrameLoop::handleInput(const InputEvent& e)
     }
     case Type::KeyPressed:
     case Type::KeyReleased: eventDispatcher->dispatchKey(e.keyCode, e.type == Type::KeyPressed); break;
+    case Type::PointerMoved:
+        if (view) movePointer(view->pixelToDesign(e.pixel));
+        break;
     case Type::Quit: end(); break;
     case Type::Background:
     case Type::Foreground: break; // the application decides (it stops or restarts the loop)

@@ -77,6 +77,15 @@ public:
 
     // Window input, already polled from the platform.
     void handleInput(const InputEvent& event);
+    // Where the mouse pointer last went with no button held, in design units, and how many such
+    // moves there have been (a screen that follows the pointer looks for a change).
+    void movePointer(const Vec2& location)
+    {
+        pointerLocation = location;
+        ++pointerMoves;
+    }
+    Vec2 getPointerLocation() const { return pointerLocation; }
+    unsigned getPointerMoves() const { return pointerMoves; }
 
     // --- scenes --------------------------------------------------------------------------------
     Scene* getRunningScene() const { return runningScene.get(); }
@@ -106,6 +115,8 @@ private:
     RefPtr<Scene> nextScene;
     float nextFade = 0;
     std::unique_ptr<Transition> transition;
+    Vec2 pointerLocation;
+    unsigned pointerMoves = 0;
 
     double animationInterval = 1.0 / 60;
     float contentScale = 1;

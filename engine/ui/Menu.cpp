@@ -5,7 +5,10 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/MenuItem.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -108,6 +111,8 @@ void Menu::onTouchCancelled(Touch*)
 
 void Menu::removeChild(Node* child, bool cleanup)
 {
+    if (child == focused) focused = nullptr;
+    if (child == ring) ring = nullptr;
     if (child == selectedItem) {
         selectedItem = nullptr;
         tracking = false;
@@ -126,17 +131,76 @@ void Menu::onEnter()
     listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    keyListener = EventListenerKeyboard::create();
+    keyListener->onKeyPressed = [this](int code) {
+        if (KeyFocus::top() == this && (keyDirectionX(code) || keyDirectionY(code) || isPressKey(code)) &&
+            KeyFocus::takeKey())
+            onFocusKey(code);
+    };
+    FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+    KeyFocus::enter(this);
 }
 
 void Menu::onExit()
 {
+    KeyFocus::leave(this);
     if (listener) {
         FrameLoop::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        FrameLoop::getInstance()->getEventDispatcher()->removeEventListener(keyListener);
         listener = nullptr;
+        keyListener = nullptr;
     }
     tracking = false;
     selectedItem = nullptr;
     Layer::onExit();
+}
+
+// --- keys ------------------------------------------------------------------------------------------
+
+bool Menu::isKeyFocusActive() const
+{
+    if (!keyFocusable || !enabled || !isRunning() || !isVisible()) return false;
+    for (Node* p = getParent(); p; p = p->getParent())
+        if (!p->isVisible()) return false;
+    // Called every frame by screens that play by keys: no list is built here.
+    for (Node* child : getChildren())
+        if (auto* item = dynamic_cast<MenuItem*>(child); item && item->isVisible() && item->isEnabled()) return true;
+    return false;
+}
+
+std::vector<MenuItem*> Menu::focusTargets() const
+{
+    std::vector<MenuItem*> items;
+    for (Node* child : getChildren())
+        if (auto* item = dynamic_cast<MenuItem*>(child); item && item->isVisible() && item->isEnabled())
+            items.push_back(item);
+    return items;
+}
+
+MenuItem* Menu::getFocusedItem() const { return focused; }
+
+bool Menu::onFocusKey(int keyCode)
+{
+    const std::vector<MenuItem*> items = focusTargets();
+    const auto at = std::find(items.begin(), items.end(), focused);
+    const int from = at == items.end() ? -1 : static_cast<int>(at - items.begin());
+    if (isPressKey(keyCode) && from >= 0) {
+        RefPtr<Menu> keep(this);
+        RefPtr<MenuItem> item(focused);
+        item->activate();
+        return true;
+    }
+    const int dx = keyDirectionX(keyCode), dy = keyDirectionY(keyCode);
+    if (!dx && !dy && !isPressKey(keyCode)) return false;
+    std::vector<Rect> boxes;
+    for (MenuItem* item : items) boxes.push_back(item->rect());
+    // The first key only shows where the focus is; the arrows move it from there.
+    const int next = from < 0 ? 0 : KeyFocus::pickInDirection(boxes, from, dx, dy);
+    if (next < 0) return true;
+    focused = items[static_cast<size_t>(next)];
+    if (!ring && (ring = FocusRing::create())) addChild(ring, 1000);
+    if (ring) ring->surround(boxes[static_cast<size_t>(next)]);
+    return true;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include "app/SceneManage.h"
 #include "bridge/LanguageData.h"
+#include "engine/ui/KeyFocus.h"
 #include "services/GameData.h"
 #include "services/GameSaveManage.h"
 #include "services/GameSoundManage.h"
@@ -26,6 +27,7 @@ void GameMain::appStart()
 
     ParticleManager* particles = ParticleManager::getInstance();
     for (const char* path : kParticleTemplates) particles->AddPlistData(path);
+    engine::KeyFocus::setRingCorner("ui/Focus_Corner.png");
 }
 
 void GameMain::appEnd()

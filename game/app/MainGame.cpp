@@ -14,6 +14,8 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/ui/KeyFocus.h"
+#include "services/InputSettings.h"
 
 using namespace engine;
 
@@ -45,6 +47,7 @@ bool MainGame::init()
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](int code) { onKeyPressed(code); };
     keys->onKeyReleased = [this](int code) { onKeyReleased(code); };
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
@@ -55,6 +58,13 @@ bool MainGame::init()
 void MainGame::update(float dt)
 {
     if (boardLayer) boardLayer->onManagedUpdate(dt);
+    if (!boardLayer || KeyFocus::top()) return;
+    playKeys.update(dt, boardLayer);
+    // In "point and click" the launcher follows the pointer; a click fires as a touch does.
+    const unsigned moves = FrameLoop::getInstance()->getPointerMoves();
+    if (moves != pointerMovesSeen && touchFree && InputSettings::pointAndClick())
+        boardLayer->touchMoved(FrameLoop::getInstance()->getPointerLocation());
+    pointerMovesSeen = moves;
 }
 
 bool MainGame::onTouchBegan(Touch* touch)
@@ -86,16 +96,47 @@ void MainGame::onTouchCancelled(Touch* touch)
     if (boardLayer) boardLayer->touchCancelled(touch->getLocation());
 }
 
+NewKindCard* MainGame::shownCard() const
+{
+    return boardLayer ? dynamic_cast<NewKindCard*>(boardLayer->getChildByTag(BubbleList::TAG_NEW_KIND_CARD)) : nullptr;
+}
+
+void MainGame::onKeyPressed(int keyCode)
+{
+    if (shownCard()) return; // the card turns on the key's release
+    if (PlayKeys::isPauseKey(keyCode)) {
+        if (KeyFocus::takeKey()) togglePause();
+        return;
+    }
+    // A popup with the focus has the keys; the press is the board's only if no popup took it.
+    if (keyCode == KeyCode::Shift || (!KeyFocus::top() && KeyFocus::takeKey()))
+        playKeys.keyPressed(keyCode, boardLayer);
+}
+
+void MainGame::togglePause()
+{
+    if (!boardLayer || boardLayer->getChildByTag(BubbleList::TAG_RESULT_POPUP)) return;
+    if (boardLayer->getChildByTag(BubbleList::TAG_PAUSE_POPUP)) {
+        boardLayer->removeChildByTag(BubbleList::TAG_PAUSE_POPUP, true);
+        return;
+    }
+    if (LanguageData::getInstance()->isPausePopupOpen()) return;
+    if (auto* menu = dynamic_cast<BubbleLayerPlayMenu*>(boardLayer->getChildByTag(BubbleList::TAG_PLAY_MENU)))
+        menu->addPause();
+}
+
 void MainGame::onKeyReleased(int keyCode)
 {
+    playKeys.keyReleased(keyCode);
     // A new kind's card takes the back key, Enter and Space, and turns.
     const bool turnsCard = keyCode == KeyCode::Back || keyCode == KeyCode::Enter || keyCode == KeyCode::Space;
-    if (turnsCard && boardLayer)
-        if (auto* card = dynamic_cast<NewKindCard*>(boardLayer->getChildByTag(BubbleList::TAG_NEW_KIND_CARD))) {
+    if (turnsCard)
+        if (NewKindCard* card = shownCard()) {
             card->turn();
             return;
         }
-    if (keyCode != KeyCode::Back || !boardLayer) return;
+    // A screen over the game that answers the back key (the controls) takes it first.
+    if (keyCode != KeyCode::Back || !boardLayer || !KeyFocus::takeKey()) return;
     if (boardLayer->getChildByTag(BubbleList::TAG_RESULT_POPUP)) {
         SceneManage::getInstance()->gotoSelectScene();
         return;

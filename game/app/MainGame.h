@@ -1,15 +1,18 @@
 // The game screen's root layer: the background, the board, the per-frame drive of the board,
-// one touch at a time for the board, and the back key by what is on screen (Enter and Space too
-// while a new kind's card shows).
+// one touch at a time for the board, the play keys and pad (PlayKeys) while no popup has the
+// focus, the pointer in "point and click", and the back key by what is on screen (Enter and Space
+// too while a new kind's card shows).
 #pragma once
 
 #include "app/BaseLayer.h"
+#include "app/PlayKeys.h"
 
 namespace engine {
 class Scene;
 class Touch;
 } // namespace engine
 class BubbleList;
+class NewKindCard;
 
 class MainGame final : public BaseLayer {
 public:
@@ -22,6 +25,7 @@ public:
     void onTouchEnded(engine::Touch* touch);
     // A touch the system took back: releases the board for the next touch, fires nothing.
     void onTouchCancelled(engine::Touch* touch);
+    void onKeyPressed(int keyCode);
     void onKeyReleased(int keyCode);
 
     BubbleList* getBoardLayer() const { return boardLayer; }
@@ -35,4 +39,8 @@ private:
     MainGame() = default;
     BubbleList* boardLayer = nullptr; // the one board, our child
     bool touchFree = true;            // no touch is being tracked
+    PlayKeys playKeys;
+    unsigned pointerMovesSeen = 0; // the frame loop's pointer moves already followed
+    void togglePause();
+    NewKindCard* shownCard() const;
 };

@@ -260,6 +260,7 @@ void BubbleList::buildItemButtons()
     fire->setPosition(B.x + 63 * winScaleX, B.y + 97);
     Menu* items = Menu::create({wave, fire, swap});
     items->setPosition(0, 0);
+    items->setKeyFocusable(false); // played by their own keys (PlayKeys)
     addChild(items, 7, TAG_ITEMS_MENU);
     waveButton = wave;
     fireButton = fire;
@@ -597,6 +598,22 @@ void BubbleList::touchEnded(const Vec2& p)
                               else if (shot->getType() == KIND_FIRE) play(SOUND_FIREBALL_SHOOT);
                               else play(SOUND_SHOOT);
                           })}));
+}
+
+void BubbleList::turnLauncher(float degrees)
+{
+    if (!started || playState == 2 || playState == 3 || !shooter) return;
+    // Just inside the widest aim a touch may take, so the aim read back from it is accepted.
+    constexpr float widest = 69.9f;
+    shooter->setRotation(std::clamp(shooter->getRotation() + degrees, -widest, widest));
+}
+
+void BubbleList::fireAlongLauncher()
+{
+    if (!shooter) return;
+    const float r = shooter->getRotation() / 57.29578f;
+    const Vec2 p = launcherPosition + Vec2(std::sin(r), std::cos(r)) * 300;
+    if (touchBegan(p)) touchEnded(p);
 }
 
 void BubbleList::removeShot()

@@ -71,6 +71,10 @@ public:
     void touchCancelled(const engine::Vec2& p);
     void removeShot();
     void onPrepareShot();
+    // By keys and pad: turns the launcher by `degrees` (positive clockwise), kept within the aims a
+    // touch may take; fires along it as a touch released on the arrow would.
+    void turnLauncher(float degrees);
+    void fireAlongLauncher();
 
     // --- collision and landing -----------------------------------------------------------------
     void collideTest(float dt);

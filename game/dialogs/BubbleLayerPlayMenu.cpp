@@ -27,6 +27,7 @@ bool BubbleLayerPlayMenu::init()
     Menu* menu = Menu::create({pauseItem});
     if (!menu) return false;
     menu->setPosition(0, 0);
+    menu->setKeyFocusable(false); // Start and the back key pause; the arrows aim
     addChild(menu, 0);
     return true;
 }

@@ -3,11 +3,16 @@
 
 #include "board/BubbleKind.h"
 #include "bridge/LanguageData.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/KeyCode.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -78,6 +83,18 @@ bool HelpListLayer::init()
     tableView->setVerticalFillOrder(TableView::VerticalFillOrder::TopDown);
     addChild(tableView);
     tableView->reloadData(); // opens at the top of the list
+
+    // By keys: Up and Down scroll the list by about a row (the back button keeps the focus).
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](int code) {
+        const int dir = keyDirectionY(code);
+        if (!dir || !tableView) return;
+        Vec2 offset = tableView->getContentOffset();
+        offset.y = std::clamp(offset.y - static_cast<float>(dir) * 90, tableView->minContainerOffset().y,
+                              tableView->maxContainerOffset().y);
+        tableView->setContentOffsetInDuration(offset, 0.15f);
+    };
+    FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     // Two shades on each edge, one over the other, for a deeper edge.
     const float tableY = tableView->getPositionY();

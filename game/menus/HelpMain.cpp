@@ -8,6 +8,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "menus/ControlsLayer.h"
 #include "menus/HelpListLayer.h"
 #include "services/GameSoundManage.h"
 
@@ -37,7 +38,15 @@ bool HelpMain::init()
     MenuItemImage* back = MenuItemImage::create("SelectLevel/Btn_Back.png", "SelectLevel/Btn_Back.png",
                                                 [this](RefCounted* sender) { menuCloseCallback(sender); });
     back->setPosition(ox + back->getContentSize().width / 2 + 30, oy + 0.25f * h - 70 * winScaleY);
-    Menu* buttons = Menu::create({back});
+    // The controls screen, over the help.
+    MenuItemImage* controls = MenuItemImage::create(
+        "buttom/Btn_Controls.png", "buttom/Btn_Controls.png", [this](RefCounted*) {
+            GameSoundManage::getInstance()->playSound(SOUND_CLICK);
+            if (Node* parent = getParent())
+                parent->addChild(ControlsLayer::create(), ControlsLayer::Z_ORDER, ControlsLayer::TAG);
+        });
+    controls->setPosition(ox + visibleSize.width - controls->getContentSize().width / 2 - 30, back->getPositionY());
+    Menu* buttons = Menu::create({back, controls});
     buttons->setPosition(0, 0);
     addChild(buttons, 6);
     return true;

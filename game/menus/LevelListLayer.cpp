@@ -8,6 +8,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TableKeyFocus.h"
 #include "services/GameData.h"
 #include "services/GameSoundManage.h"
 
@@ -65,6 +66,10 @@ bool LevelListLayer::init()
     unlockLevel = GameData::getInstance()->getUnlockLevel();
     tableView->reloadData();
     tableView->setContentOffset(initialOffset(unlockLevel), false);
+    // By keys: the open levels take the focus, starting at the one to play next.
+    addChild(TableKeyFocus::create(
+        tableView, [this](ssize_t idx) { return idx >= 1 && idx <= LEVEL_COUNT && idx <= unlockLevel; },
+        [this] { return static_cast<ssize_t>(unlockLevel); }));
 
     const float tableY = tableView->getPositionY();
     Sprite* shadeBottom = Sprite::create("SelectLevel/Shade.png");

@@ -8,6 +8,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -65,12 +66,13 @@ bool LevelMain::init()
     back->setPosition(ox + b / 2 + 30, oy + 0.25f * h - 70 * winScaleY);
     Menu* buttons = Menu::create({back});
     buttons->setPosition(0, 0);
+    buttons->setKeyFocusable(false); // the keys work the list; the back key leaves
     addChild(buttons, 6);
 
     EventListenerKeyboard* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [](int keyCode) {
         // The back key leaves without the click the button makes.
-        if (keyCode == KeyCode::Back) SceneManage::getInstance()->toStartScene();
+        if (keyCode == KeyCode::Back && KeyFocus::takeKey()) SceneManage::getInstance()->toStartScene();
     };
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;

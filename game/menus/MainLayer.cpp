@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "menus/HelpMain.h"
@@ -63,7 +64,8 @@ bool MainLayer::init()
     EventListenerKeyboard* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [](int keyCode) {
         // Also while the help or shop overlay is open: the host decides how to leave.
-        if (keyCode == KeyCode::Back) LanguageData::getInstance()->exitGame();
+        // A screen over us that answers the back key (the controls) takes it first.
+        if (keyCode == KeyCode::Back && KeyFocus::takeKey()) LanguageData::getInstance()->exitGame();
     };
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -90,7 +92,14 @@ TEST(ScenarioTest, MalformedScenariosExitTwoWithOneLine)
         {"{\"actions\": [{\"touch\": \"began\", \"x\": 1}]}", "\"y\" must be a number"},
         {"{\"actions\": [{\"frames\": 3, \"extra\": 1}]}", "unknown key \"extra\""},
         {"{\"actions\": [{\"button\": \"jump\"}]}", "\"button\""},
-        {"{\"actions\": [{\"key\": \"home\"}]}", "\"key\" must be \"back\""},
+        {"{\"actions\": [{\"key\": \"home\"}]}", "\"key\" must name a key"},
+        {"{\"actions\": [{\"key\": \"Pad A\"}]}", "\"key\" must name a key"},
+        {"{\"actions\": [{\"key\": \"Left\", \"shift\": 1}]}", "\"shift\" must be true or false"},
+        {"{\"actions\": [{\"key\": \"Left\", \"hold\": -1}]}", "\"hold\" must be a whole number"},
+        {"{\"actions\": [{\"pad\": \"Z\"}]}", "\"pad\" must be one of"},
+        {"{\"actions\": [{\"pad\": \"A\", \"shift\": true}]}", "unknown key \"shift\""},
+        {"{\"actions\": [{\"stick\": [2, 0]}]}", "\"stick\" must be [x, y]"},
+        {"{\"actions\": [{\"pointer\": [1]}]}", "\"pointer\" must be [x, y]"},
         {"{\"seed\": 1.5}", "\"seed\""},
         {"{\"newKindCards\": 1}", "\"newKindCards\" must be true or false"},
         {"{\"level\": 1,", "not valid JSON"},
@@ -112,9 +121,9 @@ TEST(ScenarioTest, ReportHasEveryKeyAndIsDeterministic)
         {"shoot": [180, 600]}, {"report": "one"}, {"frames": 20}]})");
     EXPECT_EQ(first.out, second.out);
     const Json::Value r = parse(first.out);
-    for (const char* key :
-         {"frame", "playState", "totalScore", "targetScore", "comboCount", "progressPercent", "stars", "specialsGiven",
-          "lastRow", "boardY", "boardSpeed", "grid", "currentShot", "nextShot", "popup", "sounds", "save", "reports"})
+    for (const char* key : {"frame", "playState", "totalScore", "targetScore", "comboCount", "progressPercent", "stars",
+                            "specialsGiven", "lastRow", "boardY", "boardSpeed", "launcher", "grid", "currentShot",
+                            "nextShot", "popup", "sounds", "save", "reports"})
         EXPECT_TRUE(r.isMember(key)) << key;
     EXPECT_EQ(r["targetScore"].asInt(), 24000);
     EXPECT_EQ(r["grid"].size(), static_cast<unsigned>(r["lastRow"].asInt() + 1));
@@ -137,6 +146,65 @@ TEST(ScenarioTest, SampleScenarios)
     EXPECT_EQ(win["playState"].asInt(), 3);
     EXPECT_EQ(win["popup"].asString(), "win");
     EXPECT_EQ(win["save"]["UNLOCK_LEVEL"].asInt(), 2);
+}
+
+// A level and the pause popup by keys alone, then by pad alone: the report after each step.
+TEST(ScenarioTest, KeyboardAndPadPlay)
+{
+    auto byName = [](const Json::Value& report) {
+        std::map<std::string, Json::Value> steps;
+        for (const Json::Value& r : report["reports"]) steps[r["name"].asString()] = r;
+        return steps;
+    };
+    auto keys = byName(runFile("keyboard_play.json"));
+    EXPECT_DOUBLE_EQ(keys["turned-left"]["launcher"].asDouble(), -37.5); // 75 degrees a second, half a second
+    EXPECT_DOUBLE_EQ(keys["fine-right"]["launcher"].asDouble(), -31.5);  // Shift: 12 degrees a second
+    EXPECT_DOUBLE_EQ(keys["widest-left"]["launcher"].asDouble(), -69.9); // no wider than a touch may aim
+    EXPECT_TRUE(keys["fired"]["currentShot"]["onShot"].asBool());
+    EXPECT_LT(keys["fired"]["currentShot"]["x"].asDouble(), 240); // flies left, along the launcher
+    EXPECT_EQ(keys["swapped"]["currentShot"]["kind"], keys["settled"]["nextShot"]["kind"]);
+    EXPECT_EQ(keys["fire-ball"]["save"]["FIRE_NUM"].asInt(), 0);
+    EXPECT_EQ(keys["wave"]["save"]["WAVE_NUM"].asInt(), 0);
+    EXPECT_TRUE(keys["fired-up"]["currentShot"]["onShot"].asBool());
+    EXPECT_EQ(keys["paused"]["popup"].asString(), "pause");
+    // In the popup the arrows move the focus and leave the launcher alone; Enter presses Resume.
+    EXPECT_EQ(keys["arrows-in-the-popup"]["launcher"], keys["paused"]["launcher"]);
+    EXPECT_TRUE(keys["resumed"]["popup"].isNull());
+    EXPECT_EQ(keys["paused-again"]["popup"].asString(), "pause");
+
+    auto pad = byName(runFile("pad_play.json"));
+    EXPECT_DOUBLE_EQ(pad["d-pad-left"]["launcher"].asDouble(), -37.5);
+    EXPECT_DOUBLE_EQ(pad["stick-right"]["launcher"].asDouble(), 37.5);
+    EXPECT_EQ(pad["stick-resting"]["launcher"], pad["stick-right"]["launcher"]); // under half way is at rest
+    EXPECT_GT(pad["fired"]["currentShot"]["x"].asDouble(), 240);
+    EXPECT_EQ(pad["swapped"]["currentShot"]["kind"].asInt(), 2);
+    EXPECT_EQ(pad["items"]["save"]["FIRE_NUM"].asInt(), 0);
+    EXPECT_EQ(pad["items"]["save"]["WAVE_NUM"].asInt(), 0);
+    EXPECT_EQ(pad["paused"]["popup"].asString(), "pause");
+    // A shows the focus on Resume, A again presses it, and the shot stays on the launcher.
+    EXPECT_TRUE(pad["resumed"]["popup"].isNull());
+    EXPECT_FALSE(pad["resumed"]["currentShot"]["onShot"].asBool());
+    EXPECT_TRUE(pad["closed-by-b"]["popup"].isNull());
+}
+
+// "Point and click": the launcher follows the pointer (within the aims a touch may take) and a
+// click fires there. Left at its default (drag and release), the pointer alone turns nothing.
+TEST(ScenarioTest, PointAndClickFollowsThePointerOnlyWhenChosen)
+{
+    const Json::Value on = runFile("point_and_click.json");
+    ASSERT_EQ(on["reports"].size(), 3u);
+    EXPECT_NEAR(on["reports"][0]["launcher"].asDouble(), 30.28, 0.01);     // towards (400, 400)
+    EXPECT_EQ(on["reports"][1]["launcher"], on["reports"][0]["launcher"]); // no aim below the launcher
+    EXPECT_TRUE(on["reports"][2]["currentShot"]["onShot"].asBool());
+
+    std::ifstream in(std::string(ORBVOLLEY_SCENARIOS) + "/point_and_click.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.replace(text.find("\"INPUT_POINT_AND_CLICK\": 1"), 26, "\"INPUT_POINT_AND_CLICK\": 0");
+    const RunResult off = runSim(text);
+    ASSERT_EQ(off.status, 0) << off.err;
+    const Json::Value r = parse(off.out);
+    EXPECT_DOUBLE_EQ(r["reports"][0]["launcher"].asDouble(), 0);
+    EXPECT_TRUE(r["reports"][2]["currentShot"]["onShot"].asBool()) << "a click still fires as a drag and release";
 }
 
 TEST(ScenarioTest, ResultPopupsLeadOn)

@@ -867,8 +867,42 @@ def cancel_button(size=54):
     return c.image()
 
 
+def focus_corner(size=34):
+    """Top-left corner of the keyboard focus ring: a gold bracket with a soft glow; the game
+    mirrors it for the other three corners."""
+    c = Canvas(size, size, SS)
+    m = size - 6
+    bracket = gfx.lines(c, [(6, m), (6, 6), (m, 6)], 6.0)
+    c.paint(gfx.blur(gfx.grow(bracket, 3.0, SS), 2.6), style.GOLD, 0.8)
+    c.paint(gfx.grow(bracket, 1.4, SS), INK)
+    t = gfx.linear_field(c, 0, 0, size, size)
+    c.paint(bracket, gfx.ramp(t, [(0, hexrgb("#fff6c0")), (1, style.GOLD)]))
+    return c.image()
+
+
+def controls_row(w=380, h=36):
+    """One row of the controls list: a slim dark glass bar the action and its key are written on."""
+    c = Canvas(w, h, SS)
+    r = h / 2.0 - 2
+    outer = gfx.rrect(c, 2, 2, w - 2, h - 2, r)
+    c.paint(gfx.shift(gfx.blur(outer, 2), 0, 1.5 * SS), (0.03, 0.01, 0.12), 0.35)
+    c.paint(outer, INK)
+    inner = gfx.rrect(c, 4, 4, w - 4, h - 4, r - 2)
+    c.paint(inner, gfx.ramp(gfx.linear_field(c, 0, 4, 0, h - 4),
+                            [(0, hexrgb("#2b2f8c")), (1, hexrgb("#1a1a5e"))]))
+    g = gfx.rrect(c, 9, 6, w - 9, 6 + (h - 12) * 0.42, (h - 12) * 0.2)
+    c.paint(g * inner, WHITE, 0.16)
+    # the key's half sits on a lighter plate
+    plate = gfx.rrect(c, w * 0.62, 7, w - 8, h - 7, (h - 14) / 2.0)
+    c.paint(plate, hexrgb("#4a58d8"), 0.9)
+    return c.image()
+
+
 def build():
     p = {}
+    p["ui/Controls_Row.png"] = controls_row()
+    p["buttom/Btn_Controls.png"] = pill_button(160, 58, "blue", "Controls", word_size=24)
+    p["ui/Focus_Corner.png"] = focus_corner()
     p.update(buttons())
     p["popup_bg.png"] = popup_panel()
     p["Banner.png"] = banner()

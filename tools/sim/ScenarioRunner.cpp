@@ -4,6 +4,7 @@
 #include "AutoplayBot.h"
 #include "app/MainGame.h"
 #include "board/BubbleList.h"
+#include "board/Shooter.h"
 #include "board/Shot.h"
 #include "dialogs/BubbleLayerPlayFail.h"
 #include "dialogs/BubbleLayerPlayMenu.h"
@@ -44,6 +45,23 @@ constexpr int kFarthestTouch = 100000;
 const std::set<std::string> kTopKeys = {"level", "map", "seed", "window", "save", "shots", "newKindCards", "actions"};
 const std::set<std::string> kUntil = {"playing", "settled", "won", "lost", "popup"};
 const std::set<std::string> kPhases = {"began", "moved", "ended", "cancelled"};
+// A pad's buttons by the names scenarios use, and its stick's directions past half way.
+const std::pair<const char*, int> kPadButtons[] = {
+    {"A", KeyCode::PadA},
+    {"B", KeyCode::Back},
+    {"X", KeyCode::PadX},
+    {"Y", KeyCode::PadY},
+    {"LB", KeyCode::PadLeftShoulder},
+    {"RB", KeyCode::PadRightShoulder},
+    {"Start", KeyCode::PadStart},
+    {"Up", KeyCode::PadUp},
+    {"Down", KeyCode::PadDown},
+    {"Left", KeyCode::PadLeft},
+    {"Right", KeyCode::PadRight},
+};
+constexpr float kStickPushed = 0.5f;
+constexpr int kLongestHold = 6000;
+
 const std::set<std::string> kButtons = {"swap", "fire", "wave", "pause", "resume", "restart", "next", "back", "shop"};
 
 bool fail(std::string* error, const std::string& why)
@@ -230,11 +248,53 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
                         at + "\"button\" must be one of swap, fire, wave, pause, resume, restart, next, back, shop");
         act.kind = Action::Kind::Button;
         act.word = a["button"].asString();
-    } else if (a.isMember("key")) {
-        if (!only({"key"})) return false;
-        if (!a["key"].isString() || a["key"].asString() != "back") return fail(error, at + "\"key\" must be \"back\"");
+    } else if (a.isMember("key") || a.isMember("pad") || a.isMember("stick")) {
+        const char* what = a.isMember("key") ? "key" : a.isMember("pad") ? "pad" : "stick";
+        if (std::string(what) == "key" ? !only({"key", "hold", "shift"}) : !only({what, "hold"})) return false;
         act.kind = Action::Kind::Key;
-        act.word = "back";
+        const Json::Value& v = a[what];
+        if (std::string(what) == "key") {
+            // "back" is the back key's old name here.
+            const int code = !v.isString()            ? KeyCode::Unknown
+                             : v.asString() == "back" ? KeyCode::Back
+                                                      : keyFromName(v.asString());
+            if (code == KeyCode::Unknown || code >= KeyCode::PadA)
+                return fail(error, at + "\"key\" must name a key: Left, Right, Up, Down, Space, Enter, Tab, Escape, "
+                                        "Backspace, Shift, Ctrl, Alt, A to Z, 0 to 9 or F1 to F12");
+            if (a.isMember("shift")) {
+                if (!a["shift"].isBool()) return fail(error, at + "\"shift\" must be true or false");
+                if (a["shift"].asBool()) act.keys.push_back(KeyCode::Shift);
+            }
+            act.keys.push_back(code);
+        } else if (std::string(what) == "pad") {
+            for (const auto& [name, code] : kPadButtons)
+                if (v.isString() && v.asString() == name) act.keys.push_back(code);
+            if (act.keys.empty())
+                return fail(error, at + "\"pad\" must be one of A, B, X, Y, LB, RB, Start, Up, Down, Left, Right");
+        } else {
+            if (!v.isArray() || v.size() != 2 || !v[0].isNumeric() || !v[1].isNumeric() ||
+                std::abs(v[0].asDouble()) > 1 || std::abs(v[1].asDouble()) > 1)
+                return fail(error, at + "\"stick\" must be [x, y], each from -1 to 1 (y down, as on a pad)");
+            const float x = v[0].asFloat(), y = v[1].asFloat();
+            if (x <= -kStickPushed) act.keys.push_back(KeyCode::PadLeft);
+            if (x >= kStickPushed) act.keys.push_back(KeyCode::PadRight);
+            if (y <= -kStickPushed) act.keys.push_back(KeyCode::PadUp);
+            if (y >= kStickPushed) act.keys.push_back(KeyCode::PadDown);
+        }
+        if (a.isMember("hold")) {
+            if (!isWholeNumber(a["hold"]) || a["hold"].asInt() < 0 || a["hold"].asInt() > kLongestHold)
+                return fail(error,
+                            at + "\"hold\" must be a whole number of frames from 0 to " + std::to_string(kLongestHold));
+            act.count = a["hold"].asInt();
+        }
+    } else if (a.isMember("pointer")) {
+        if (!only({"pointer"})) return false;
+        const Json::Value& p = a["pointer"];
+        if (!p.isArray() || p.size() != 2 || !isCoordinate(p[0]) || !isCoordinate(p[1]))
+            return fail(error, at + "\"pointer\" must be [x, y], each " + coordinateRange());
+        act.kind = Action::Kind::Pointer;
+        act.x = p[0].asFloat();
+        act.y = p[1].asFloat();
     } else if (a.isMember("report")) {
         if (!only({"report"})) return false;
         if (!a["report"].isString()) return fail(error, at + "\"report\" must be a name");
@@ -365,6 +425,16 @@ void ScenarioRunner::touch(const std::string& phase, float x, float y)
     FrameLoop::getInstance()->getEventDispatcher()->dispatchTouch(p, 1, Vec2(x, y));
 }
 
+// Presses the keys, holds them `count` frames (none: let go at once, as a tap between frames) and
+// lets go of them in reverse.
+void ScenarioRunner::pressKeys(const Action& a)
+{
+    EventDispatcher* keys = FrameLoop::getInstance()->getEventDispatcher();
+    for (int code : a.keys) keys->dispatchKey(code, true);
+    for (int i = 0; i < a.count; ++i) step();
+    for (auto it = a.keys.rbegin(); it != a.keys.rend(); ++it) keys->dispatchKey(*it, false);
+}
+
 void ScenarioRunner::pressButton(const std::string& which)
 {
     BubbleList* b = board();
@@ -421,6 +491,7 @@ Json::Value ScenarioRunner::snapshot() const
         r["lastRow"] = s.lastRow;
         r["boardY"] = round2(s.boardY);
         r["boardSpeed"] = round2(s.boardSpeed);
+        r["launcher"] = b->getShooter() ? round2(b->getShooter()->getRotation()) : 0.0;
         Json::Value grid(Json::arrayValue);
         for (int row = 0; row <= s.lastRow; ++row) {
             Json::Value line(Json::arrayValue);
@@ -438,6 +509,7 @@ Json::Value ScenarioRunner::snapshot() const
         r["lastRow"] = -1;
         r["boardY"] = 0.0;
         r["boardSpeed"] = 0.0;
+        r["launcher"] = 0.0;
         r["grid"] = Json::Value(Json::arrayValue);
         r["currentShot"] = Json::Value(Json::nullValue);
         r["nextShot"] = Json::Value(Json::nullValue);
@@ -547,10 +619,8 @@ bool ScenarioRunner::run(std::string* error)
             for (int i = 0; i < kDefaultUntilLimit && !conditionHolds("settled"); ++i) step();
             break;
         case Action::Kind::Button: pressButton(a.word); break;
-        case Action::Kind::Key:
-            FrameLoop::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::Back, true);
-            FrameLoop::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::Back, false);
-            break;
+        case Action::Kind::Key: pressKeys(a); break;
+        case Action::Kind::Pointer: FrameLoop::getInstance()->movePointer(Vec2(a.x, a.y)); break;
         case Action::Kind::Report: {
             Json::Value r = snapshot();
             r["name"] = a.word;

@@ -42,11 +42,23 @@ public:
 
 private:
     struct Action {
-        enum class Kind { Frames, Until, Touch, Shoot, Button, Key, Report, Screenshot, Autoplay } kind = Kind::Frames;
-        int count = 0;      // frames, the limit of an until, or the bot's shots
-        std::string word;   // until state, touch phase, button, key, report name, path, the bot's play
-        float x = 0, y = 0; // design coordinates of the game scene (the bot's aim error in x)
-        int aimFrames = 0;  // frames the bot rests on its aim before it lets go
+        enum class Kind {
+            Frames,
+            Until,
+            Touch,
+            Shoot,
+            Button,
+            Key,
+            Pointer,
+            Report,
+            Screenshot,
+            Autoplay
+        } kind = Kind::Frames;
+        int count = 0;         // frames, the limit of an until, or the bot's shots
+        std::string word;      // until state, touch phase, button, key, report name, path, the bot's play
+        float x = 0, y = 0;    // design coordinates of the game scene (the bot's aim error in x)
+        int aimFrames = 0;     // frames the bot rests on its aim before it lets go
+        std::vector<int> keys; // key codes pressed in order (Shift first), let go in reverse
     };
 
     bool parseAction(const Json::Value& a, size_t index, std::string* error);
@@ -56,6 +68,7 @@ private:
     bool conditionHolds(const std::string& what) const;
     void pressButton(const std::string& which);
     void touch(const std::string& phase, float x, float y);
+    void pressKeys(const Action& a);
     Json::Value snapshot() const;
     BubbleList* board() const;
     std::string popupName() const;

@@ -12,9 +12,9 @@ TEXTS = [
     ("KeyTitle", "Key"),
     ("KeyText", "Free the key to win: hit it, make it fall, or catch it in a blast or a laser beam."),
     ("Controls", "Controls"),
-    ("ControlsText", "Touch above the launcher to aim and lift your finger to shoot; bubbles bounce off the side "
-                     "walls. Tap the next bubble to swap it with the one on the launcher. Tap again while a shot "
-                     "flies to speed it up."),
+    ("ControlsText", "Drag above the launcher and let go to shoot, or turn it with Left and Right (Shift: finer) "
+                     "and shoot with Space or Up; shoot again to speed a shot up. Tab swaps in the next bubble. "
+                     "On a pad the stick aims, A shoots and X swaps; Controls lists every key."),
     ("GoldTitle", "Coin Bubble"),
     ("GoldText", "Hit it, drop it or blast it to collect 10 coins. Your shot flies on through it."),
     ("BoxTitle", "Treasure Box"),
@@ -28,7 +28,7 @@ TEXTS = [
     ("SteelTitle", "Steel Ball"),
     ("SteelText", "Smashes the bubbles in its path on its way up. Only a diamond wall can stop it."),
     ("FireballTitle", "Fire Ball"),
-    ("FireballText", "Tap the fire button to turn the bubble on the launcher into a fire ball. It blasts every "
+    ("FireballText", "Tap the fire button (F, or LB on a pad) to turn the bubble on the launcher into a fire ball. It blasts every "
                      "bubble within two cells of where it hits, except stone, iron and diamond walls. Get more "
                      "fire balls in the shop."),
     ("AirTitle", "Shadow Bubble"),
@@ -68,7 +68,7 @@ TEXTS = [
     ("DeathTitle", "Death Wall"),
     ("DeathText", "Never land a bubble against it, or the level is lost! Blast it or make it fall instead."),
     ("WaveTitle", "Wave"),
-    ("WaveText", "Tap the wave button to push the board back up for a few seconds. Get more waves in the shop."),
+    ("WaveText", "Tap the wave button (W, or RB on a pad) to push the board back up for a few seconds. Get more waves in the shop."),
     ("moreCoins", "Watch a short video and get free coins!"),
 ]
 

@@ -1,9 +1,10 @@
 // The desktop window: an SDL window and renderer, and the one place where SDL's events become
 // engine input. The left mouse button and touch fingers are touches; Escape, Backspace and the
-// phone's back key are the back key; a minimised or unfocused window sends the game to the
-// background.
+// phone's back key are the back key; gamepads become keys (SdlGamepads); a minimised or unfocused window sends the game
+// to the background.
 #include "engine/input/Touch.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlGamepads.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -23,15 +24,31 @@ int keyCodeFor(SDL_Keycode key)
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
     case SDLK_AC_BACK: return KeyCode::Back;
-    case SDLK_RETURN: return KeyCode::Enter;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
     case SDLK_SPACE: return KeyCode::Space;
-    default: return KeyCode::Unknown;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return KeyCode::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return KeyCode::Control;
+    case SDLK_LALT:
+    case SDLK_RALT: return KeyCode::Alt;
+    default: break;
     }
+    if (key >= SDLK_a && key <= SDLK_z) return KeyCode::A + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return KeyCode::Digit0 + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return KeyCode::F1 + (key - SDLK_F1);
+    return KeyCode::Unknown;
 }
 
 class SdlWindowPlatform final : public Platform {
 public:
-    SdlWindowPlatform(SDL_Window* w, SDL_Renderer* r) : window(w), native(r), renderer(r) {}
+    SdlWindowPlatform(SDL_Window* w, SDL_Renderer* r) : window(w), native(r), renderer(r) { gamepads.start(); }
     ~SdlWindowPlatform() override
     {
         SDL_DestroyRenderer(native);
@@ -88,6 +105,7 @@ private:
 
     void translate(const SDL_Event& e, std::vector<InputEvent>& out)
     {
+        if (gamepads.translate(e, out)) return;
         InputEvent ev;
         switch (e.type) {
         case SDL_QUIT:
@@ -103,8 +121,8 @@ private:
             out.push_back(ev);
             break;
         case SDL_MOUSEMOTION:
-            if (!mouseDown || e.motion.which == SDL_TOUCH_MOUSEID) break;
-            ev.type = InputEvent::Type::TouchMoved;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            ev.type = mouseDown ? InputEvent::Type::TouchMoved : InputEvent::Type::PointerMoved;
             ev.pixel = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             out.push_back(ev);
             break;
@@ -159,6 +177,7 @@ private:
     SDL_Renderer* native;
     Renderer renderer;
     bool mouseDown = false;
+    SdlGamepads gamepads; // closed before the window goes
 };
 
 } // namespace

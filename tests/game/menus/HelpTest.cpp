@@ -125,7 +125,8 @@ TEST_F(HelpTest, RowsAreForReadingAndBackLeaves)
     EXPECT_FALSE(frameLoop->isInTransition());
 
     const auto buttons = findAll<MenuItemImage>(help);
-    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_EQ(buttons.size(), 2u); // Back, and Controls
+    EXPECT_EQ(buttons[0]->getNormalImagePath(), "SelectLevel/Btn_Back.png");
     tap(worldCentre(buttons[0]));
     EXPECT_EQ(scene->getChildByTag(HelpMain::TAG_HELP_LAYER), nullptr);
     EXPECT_EQ(timesPlayed(SOUND_CLICK), 1);
