@@ -1,8 +1,11 @@
 // The desktop program: reads the command line, opens the save, installs the desktop host and runs
 // the game in a window (or headless); --demo shows the engine's demo scene instead, --autoplay lets
-// the bot play every level that is opened.
+// the bot play every level that is opened, --replay watches a recorded game, --map plays a level file.
 #include "AutoplayBot.h"
+#include "LevelChecker.h"
 #include "app/AppEntry.h"
+#include "app/GameReplay.h"
+#include "app/SceneManage.h"
 #include "bridge/DesktopHost.h"
 #include "engine/base/Log.h"
 #include "engine/data/NumberParsing.h"
@@ -15,9 +18,11 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifndef ORBVOLLEY_INSTALLED_ASSET_DIR
 #define ORBVOLLEY_INSTALLED_ASSET_DIR "../share/orbvolley"
@@ -40,6 +45,11 @@ const char* const kUsage =
     "  --headless          run without a window (needs --frames)\n"
     "  --frames N          headless: stop after N frames\n"
     "  --screenshot PATH   headless: write the last frame as a PNG\n"
+    "  --replay FILE       watch a recorded game (Space pauses, Right steps a frame, F doubles\n"
+    "                      the speed, Escape leaves); nothing is saved\n"
+    "  --map FILE.tmx      play a level file (not counted towards progress)\n"
+    "Each game played is kept in $XDG_DATA_HOME/orbvolley/replays (not with --save :memory:);\n"
+    "levels of your own go in $XDG_DATA_HOME/orbvolley/levels.\n"
     "  --help              show this help\n"
     "The pictures and sounds are read from $ORBVOLLEY_ASSETS, else from\n"
     "  " ORBVOLLEY_INSTALLED_ASSET_DIR " beside the program, else from the checkout it was built in.\n"
@@ -113,14 +123,15 @@ int main(int argc, char** argv)
     bool demo = false;
     bool autoplay = false;
     long startLevel = 0;
-    std::string savePath;
+    std::string savePath, replayPath, mapPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         const std::string v = hasValue ? argv[i + 1] : "";
         // Flags that take a value say so when it is missing; in "--save --headless" the next flag
         // is no file name.
-        if ((arg == "--window" || arg == "--save" || arg == "--level" || arg == "--frames" || arg == "--screenshot") &&
+        if ((arg == "--window" || arg == "--save" || arg == "--level" || arg == "--frames" || arg == "--screenshot" ||
+             arg == "--replay" || arg == "--map") &&
             (!hasValue || v.rfind("--", 0) == 0))
             return refuse(arg + " wants a value (try --help)");
         if (arg == "--help" || arg == "-h") {
@@ -134,6 +145,11 @@ int main(int argc, char** argv)
             ++i;
             if (v.empty()) return refuse("--save wants a file name");
             savePath = v;
+        } else if (arg == "--replay" || arg == "--map") {
+            ++i;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(v, ec)) return refuse(arg + ": no such file: " + v);
+            (arg == "--replay" ? replayPath : mapPath) = std::filesystem::absolute(v, ec).string();
         } else if (arg == "--demo") {
             demo = true;
         } else if (arg == "--autoplay") {
@@ -167,6 +183,16 @@ int main(int argc, char** argv)
     if (!options.headless && !options.screenshot.empty()) return refuse("--screenshot goes with --headless");
     if (demo && (autoplay || !savePath.empty()))
         return refuse(std::string(autoplay ? "--autoplay" : "--save") + " does not go with --demo");
+    if (!replayPath.empty() && (demo || autoplay || !savePath.empty() || !mapPath.empty()))
+        return refuse(std::string(demo               ? "--demo"
+                                  : autoplay         ? "--autoplay"
+                                  : !mapPath.empty() ? "--map"
+                                                     : "--save") +
+                      " does not go with --replay");
+    if (!mapPath.empty() && demo) return refuse("--map does not go with --demo");
+    ReplayFile replay;
+    std::string why;
+    if (!replayPath.empty() && !ReplayFile::read(replayPath, replay, &why)) return refuse(why);
     // Without its pictures the game could only show a black window; say where they were sought.
     const engine::AssetFiles& files = engine::AssetFiles::getInstance();
     if (files.getAssetRoot().empty()) {
@@ -178,7 +204,29 @@ int main(int argc, char** argv)
         return app.run(options);
     }
 
+    // A replay plays on a save of its own and leaves the player's alone.
+    if (!replayPath.empty()) savePath = ":memory:";
     if (!openSave(savePath.empty() ? engine::KeyValueStore::defaultPath() : savePath)) return 1;
+    // Every game played is recorded, unless nothing is being saved.
+    if (savePath != ":memory:") GameReplay::setRecordFolder(ReplayFolder::defaultPath());
+    if (!replayPath.empty()) {
+        SceneManage::setFirstScreen([replayPath] {
+            std::string error;
+            if (!SceneManage::getInstance()->watchReplay(
+                    replayPath, [] { engine::FrameLoop::getInstance()->end(); }, &error)) {
+                std::fprintf(stderr, "orbvolley: %s\n", error.c_str());
+                engine::FrameLoop::getInstance()->end();
+            }
+        });
+    }
+    if (!mapPath.empty()) {
+        // The checker's findings are warnings: the map plays as it is (a map that breaks the
+        // file contract shows the game's broken-level panel).
+        std::vector<std::string> findings;
+        LevelChecker().check(mapPath, findings);
+        for (const std::string& f : findings) std::fprintf(stderr, "orbvolley: warning: %s\n", f.c_str());
+        SceneManage::setFirstScreen([mapPath] { SceneManage::getInstance()->playOwnLevel(mapPath); });
+    }
     DesktopHost::install();
     // The bot looks at the screen once a frame, after the game's own updates, and plays with
     // touches as a player would; it rests its finger on each aim for a moment so that it is seen.

@@ -29,6 +29,8 @@ namespace KeyCode {
 inline constexpr int Back = 6;
 inline constexpr int Enter = 35;
 inline constexpr int Space = 59;
+inline constexpr int Right = 27;
+inline constexpr int F = 129;
 inline constexpr int Unknown = 0;
 } // namespace KeyCode
 

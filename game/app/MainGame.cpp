@@ -2,6 +2,7 @@
 #include "app/MainGame.h"
 
 #include "app/BackLayer.h"
+#include "app/GameReplay.h"
 #include "app/SceneManage.h"
 #include "board/BubbleList.h"
 #include "bridge/LanguageData.h"
@@ -26,11 +27,17 @@ Scene* MainGame::createScene()
 
 MainGame* MainGame::create() { return engine::create<MainGame>(); }
 
+MainGame::MainGame() = default;
+
+MainGame::~MainGame() = default;
+
 bool MainGame::init()
 {
     if (!BaseLayer::init()) return false;
     if (BackLayer* back = BackLayer::create()) addChild(back, 0);
     touchFree = true;
+    // Before the board: a recorded or watched game seeds the deal here.
+    replay = GameReplay::forNewGame();
     boardLayer = BubbleList::create(0);
     if (boardLayer) addChild(boardLayer, 2, TAG_BOARD);
     scheduleUpdate();
@@ -49,6 +56,18 @@ bool MainGame::init()
 
     FrameLoop::getInstance()->getSpriteFrameCache()->addSpriteFramesWithFile("coin/coin_action.plist");
     return true;
+}
+
+void MainGame::onEnter()
+{
+    BaseLayer::onEnter();
+    if (replay) replay->start(this);
+}
+
+void MainGame::onExit()
+{
+    if (replay) replay->stop();
+    BaseLayer::onExit();
 }
 
 void MainGame::update(float dt)
@@ -88,6 +107,8 @@ void MainGame::onTouchCancelled(Touch* touch)
 void MainGame::onKeyReleased(int keyCode)
 {
     if (keyCode != KeyCode::Back || !boardLayer) return;
+    // While a replay plays, only its own back key reaches the game; Escape leaves the replay.
+    if (GameReplay::isPlaying() && !GameReplay::isInjecting()) return;
     if (boardLayer->getChildByTag(BubbleList::TAG_RESULT_POPUP)) {
         SceneManage::getInstance()->gotoSelectScene();
         return;

@@ -4,17 +4,22 @@
 
 #include "app/BaseLayer.h"
 
+#include <memory>
+
 namespace engine {
 class Scene;
 class Touch;
 } // namespace engine
 class BubbleList;
+class GameReplay;
 
 class MainGame final : public BaseLayer {
 public:
     static engine::Scene* createScene();
     static MainGame* create();
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
@@ -31,7 +36,9 @@ public:
 private:
     template <class T, class... Args>
     friend T* engine::create(Args&&... args);
-    MainGame() = default;
-    BubbleList* boardLayer = nullptr; // the one board, our child
-    bool touchFree = true;            // no touch is being tracked
+    MainGame();
+    ~MainGame() override;
+    BubbleList* boardLayer = nullptr;   // the one board, our child
+    bool touchFree = true;              // no touch is being tracked
+    std::unique_ptr<GameReplay> replay; // recording this game or playing one back; null for neither
 };

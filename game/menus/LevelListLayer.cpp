@@ -192,8 +192,7 @@ void LevelListLayer::tableCellTouched(TableView*, TableViewCell* cell)
     GameData* data = GameData::getInstance();
     if (idx > data->getUnlockLevel()) return;
     const int level = static_cast<int>(idx);
-    data->setCurrLevel(level);
     Log::debug("level", "getIdx %d", level);
     GameSoundManage::getInstance()->playSound(SOUND_LEVEL_CLICK);
-    SceneManage::getInstance()->playScene();
+    SceneManage::getInstance()->playLevel(level);
 }

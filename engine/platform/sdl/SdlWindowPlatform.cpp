@@ -25,6 +25,8 @@ int keyCodeFor(SDL_Keycode key)
     case SDLK_AC_BACK: return KeyCode::Back;
     case SDLK_RETURN: return KeyCode::Enter;
     case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_f: return KeyCode::F;
     default: return KeyCode::Unknown;
     }
 }
