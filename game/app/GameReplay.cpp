@@ -2,6 +2,7 @@
 #include "app/GameReplay.h"
 
 #include "app/MainGame.h"
+#include "app/SceneManage.h"
 #include "board/BoardRules.h"
 #include "board/BubbleList.h"
 #include "board/BubbleMap.h"
@@ -102,6 +103,25 @@ void GameReplay::playNext(const ReplayFile& replay, std::function<void()> onLeav
 
 bool GameReplay::isPlaying() { return playing; }
 
+bool GameReplay::keepsGames() { return !recordFolder.empty() && !playing; }
+
+std::string GameReplay::bestOfCurrentLevel()
+{
+    if (recordFolder.empty()) return "";
+    GameData* data = GameData::getInstance();
+    return ReplayFolder::bestFor(recordFolder, ReplayFile::levelTagFor(data->getCurrLevel(), data->getOwnLevel()));
+}
+
+void GameReplay::watchBestOfCurrentLevel()
+{
+    const std::string best = bestOfCurrentLevel();
+    if (best.empty()) return;
+    std::string error;
+    if (!SceneManage::getInstance()->watchReplay(
+            best, [] { SceneManage::getInstance()->gotoSelectScene(); }, &error))
+        Log::error("replay", "%s", error.c_str());
+}
+
 bool GameReplay::isInjecting() { return injecting; }
 
 std::unique_ptr<GameReplay> GameReplay::forNewGame()
@@ -158,11 +178,13 @@ void GameReplay::start(MainGame* scene)
     k->onKeyReleased = [this](int code) { onKey(code, false); };
     events->addEventListenerWithFixedPriority(k, -1000);
     keys = k;
+    // Just under the danger line on the left, where neither the board nor the aim reaches.
     caption = Label::createWithBMFont("Help/info.fnt", "REPLAY");
     if (caption) {
         const Rect r = loop->getVisibleRect();
-        caption->setAnchorPoint({0.5f, 1});
-        caption->setPosition(r.getMidX(), r.getMaxY() - 96);
+        caption->setAnchorPoint({0, 0.5f});
+        caption->setScale(0.8f);
+        caption->setPosition(r.getMinX() + 24, r.getMinY() + 182);
         game->addChild(caption, 100);
     }
 }
@@ -195,6 +217,8 @@ void GameReplay::tick()
         ++frame;
         return;
     }
+    // The result popup covers the board; the caption makes way for it.
+    if (caption && board && board->getChildByTag(BubbleList::TAG_RESULT_POPUP)) caption->setVisible(false);
     while (next < file.inputs.size() && file.inputs[next].frame <= frame) {
         const ReplayFile::Input& input = file.inputs[next++];
         EventDispatcher* events = FrameLoop::getInstance()->getEventDispatcher();

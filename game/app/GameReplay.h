@@ -31,6 +31,13 @@ public:
     static bool isPlaying();
     // The replay is delivering one of its recorded inputs at this moment.
     static bool isInjecting();
+    // Games are being kept (a folder is set and no replay plays), so a best game can be watched.
+    static bool keepsGames();
+    // The kept game of the level being played (one of the 80 or an own level) with the best
+    // score, "" for none.
+    static std::string bestOfCurrentLevel();
+    // Watches the best game of the level being played; leaving it goes back to the level select.
+    static void watchBestOfCurrentLevel();
     // What a game scene does about replays, made in its init before the board is (the seed
     // is set here): null when it neither records nor plays.
     static std::unique_ptr<GameReplay> forNewGame();
