@@ -16,6 +16,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
+#include "menus/LevelListLayer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -115,6 +116,19 @@ bool openSave(const std::string& path)
     return true;
 }
 
+// The folder of the player's own levels, made with a copy of the game's tile set in it: a map
+// reads its tile set from beside itself, so maps drawn and saved here in Tiled find it.
+std::string prepareOwnLevels(const std::string& folder, const std::string& assetRoot)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    for (const char* name : {"tiles.tsx", "tiles.png"})
+        if (!fs::exists(fs::path(folder) / name, ec))
+            fs::copy_file(fs::path(assetRoot) / "Bubble" / name, fs::path(folder) / name, ec);
+    return folder;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -209,6 +223,8 @@ int main(int argc, char** argv)
     if (!openSave(savePath.empty() ? engine::KeyValueStore::defaultPath() : savePath)) return 1;
     // Every game played is recorded, unless nothing is being saved.
     if (savePath != ":memory:") GameReplay::setRecordFolder(ReplayFolder::defaultPath());
+    if (const std::string data = engine::KeyValueStore::dataFolder(); !data.empty())
+        LevelListLayer::setOwnLevelFolder(prepareOwnLevels(data + "/levels", files.getAssetRoot()));
     if (!replayPath.empty()) {
         SceneManage::setFirstScreen([replayPath] {
             std::string error;
