@@ -190,6 +190,10 @@ int main(int argc, char** argv)
             return refuse("unknown option '" + arg + "' (try --help)");
         }
     }
+    // A replay the window cannot play is told first, with the file's name and its fault.
+    ReplayFile replay;
+    std::string why;
+    if (!replayPath.empty() && !ReplayFile::read(replayPath, replay, &why)) return refuse(why);
     // A flag that cannot take effect is refused rather than quietly dropped.
     if (startLevel > 0 && !autoplay) return refuse("--level goes with --autoplay");
     if (options.headless && options.frames == 0) return refuse("--headless needs --frames N");
@@ -204,9 +208,7 @@ int main(int argc, char** argv)
                                                      : "--save") +
                       " does not go with --replay");
     if (!mapPath.empty() && demo) return refuse("--map does not go with --demo");
-    ReplayFile replay;
-    std::string why;
-    if (!replayPath.empty() && !ReplayFile::read(replayPath, replay, &why)) return refuse(why);
+
     // Without its pictures the game could only show a black window; say where they were sought.
     const engine::AssetFiles& files = engine::AssetFiles::getInstance();
     if (files.getAssetRoot().empty()) {
