@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,8 @@ pid_t start(const std::vector<std::string>& args, const fs::path& dir,
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(err, 2);
     ::dup2(null, 1);
+    // The games these runs play are kept in their own folder, not in the user's.
+    ::setenv("XDG_DATA_HOME", fs::absolute(dir).c_str(), 1);
     for (const auto& [name, value] : env) {
         if (value) ::setenv(name.c_str(), value->c_str(), 1);
         else ::unsetenv(name.c_str());
@@ -294,7 +297,11 @@ TEST(ProgramInput, StopSignalsEndAHeadlessGameWithItsSaveWhole)
         const int code = finish(pid, std::chrono::seconds(20));
         EXPECT_EQ(code, 128 + sig) << joined(lines(dir / "err.txt"));
         EXPECT_LT(Clock::now() - sent, std::chrono::seconds(5)) << "signal " << sig;
-        const std::vector<std::string> err = lines(dir / "err.txt");
+        // The one line of the stop; the host's notes of levels won before it do not count.
+        std::vector<std::string> err = lines(dir / "err.txt");
+        err.erase(
+            std::remove_if(err.begin(), err.end(), [](const std::string& l) { return l.rfind("[info]", 0) == 0; }),
+            err.end());
         ASSERT_EQ(err.size(), 1u) << joined(err);
         EXPECT_EQ(err[0], std::string("orbvolley: stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
         expectSaveKept(save, "signal " + std::to_string(sig));
