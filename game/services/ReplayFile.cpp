@@ -133,7 +133,7 @@ std::string ReplayFile::toText() const
         grid.append(line);
     }
     r["grid"] = grid;
-    replay["end"] = r;
+    if (!result.state.empty()) replay["end"] = r;
     root["replay"] = replay;
 
     // One action a line reads well and keeps the file small.
