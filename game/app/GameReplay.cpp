@@ -173,11 +173,6 @@ void GameReplay::start(MainGame* scene)
     guard->onTouchBegan = [](Touch*) { return !injecting; };
     events->addEventListenerWithFixedPriority(guard, -1000);
     touchGuard = guard;
-    auto* k = EventListenerKeyboard::create();
-    k->onKeyPressed = [this](int code) { onKey(code, true); };
-    k->onKeyReleased = [this](int code) { onKey(code, false); };
-    events->addEventListenerWithFixedPriority(k, -1000);
-    keys = k;
     // Just under the danger line on the left, where neither the board nor the aim reaches.
     caption = Label::createWithBMFont("Help/info.fnt", "REPLAY");
     if (caption) {
@@ -199,8 +194,7 @@ void GameReplay::stop()
     EventDispatcher* events = loop->getEventDispatcher();
     events->setObserver({});
     if (touchGuard) events->removeEventListener(touchGuard);
-    if (keys) events->removeEventListener(keys);
-    touchGuard = keys = nullptr;
+    touchGuard = nullptr;
     boardrules::setLocalTimeSource({});
 }
 
@@ -258,7 +252,7 @@ void GameReplay::finish(BubbleList* board)
 
 void GameReplay::onKey(int code, bool pressed)
 {
-    if (injecting) return;
+    if (injecting || mode != Mode::Play) return;
     FrameLoop* loop = FrameLoop::getInstance();
     if (pressed && code == KeyCode::Space) {
         paused = !paused;

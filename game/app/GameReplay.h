@@ -3,7 +3,7 @@
 // frame it came in, until the result popup comes up; the file then goes to the replays folder. A
 // watched game plays such a file back on a save of its own (the player's is put aside and nothing
 // of it changes), takes no touch from the player, and answers Space (pause), Right (one frame
-// while paused), F (double the speed) and Escape (leave).
+// while paused), F (double the speed) and Escape (leave), which the game scene passes on.
 #pragma once
 
 #include "services/ReplayFile.h"
@@ -49,13 +49,14 @@ public:
     // As the game scene enters and leaves; `game` outlives the time between.
     void start(MainGame* game);
     void stop();
+    // A key of the player's while a replay plays (the game scene passes them all on).
+    void onKey(int keyCode, bool pressed);
 
 private:
     enum class Mode { Record, Play };
     explicit GameReplay(Mode mode) : mode(mode) {}
     void tick();
     void finish(BubbleList* board);
-    void onKey(int keyCode, bool pressed);
     void showSpeed();
     static void leave();
 
@@ -69,6 +70,5 @@ private:
     int speed = 1; // frames a tick while playing
     bool paused = false;
     engine::EventListener* touchGuard = nullptr; // ours, on the dispatcher while playing
-    engine::EventListener* keys = nullptr;
-    engine::Label* caption = nullptr; // a child of the game scene
+    engine::Label* caption = nullptr;            // a child of the game scene
 };

@@ -51,6 +51,9 @@ bool MainGame::init()
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](int code) {
+        if (replay && !GameReplay::isInjecting()) replay->onKey(code, true);
+    };
     keys->onKeyReleased = [this](int code) { onKeyReleased(code); };
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
@@ -106,9 +109,13 @@ void MainGame::onTouchCancelled(Touch* touch)
 
 void MainGame::onKeyReleased(int keyCode)
 {
+    // While a replay plays, the player's keys pace it (Escape leaves it); only the replay's own
+    // back key reaches the game.
+    if (GameReplay::isPlaying() && !GameReplay::isInjecting()) {
+        if (replay) replay->onKey(keyCode, false);
+        return;
+    }
     if (keyCode != KeyCode::Back || !boardLayer) return;
-    // While a replay plays, only its own back key reaches the game; Escape leaves the replay.
-    if (GameReplay::isPlaying() && !GameReplay::isInjecting()) return;
     if (boardLayer->getChildByTag(BubbleList::TAG_RESULT_POPUP)) {
         SceneManage::getInstance()->gotoSelectScene();
         return;
