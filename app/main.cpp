@@ -136,6 +136,7 @@ int main(int argc, char** argv)
     engine::RunOptions options;
     bool demo = false;
     bool autoplay = false;
+    bool windowGiven = false;
     long startLevel = 0;
     std::string savePath, replayPath, mapPath;
     for (int i = 1; i < argc; ++i) {
@@ -153,6 +154,7 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == "--window") {
             ++i;
+            windowGiven = true;
             if (!parseSize(v, options.width, options.height))
                 return refuse("--window wants WxH, each side 64 to 8192 pixels, for example 480x720 (not '" + v + "')");
         } else if (arg == "--save") {
@@ -194,6 +196,11 @@ int main(int argc, char** argv)
     ReplayFile replay;
     std::string why;
     if (!replayPath.empty() && !ReplayFile::read(replayPath, replay, &why)) return refuse(why);
+    // A replay shows as much of the board as its game did, unless told otherwise.
+    if (replay.windowWidth > 0 && !windowGiven) {
+        options.width = replay.windowWidth;
+        options.height = replay.windowHeight;
+    }
     // A flag that cannot take effect is refused rather than quietly dropped.
     if (startLevel > 0 && !autoplay) return refuse("--level goes with --autoplay");
     if (options.headless && options.frames == 0) return refuse("--headless needs --frames N");

@@ -142,6 +142,9 @@ std::unique_ptr<GameReplay> GameReplay::forNewGame()
     f.map = BubbleMap::getLevelFileOverride();
     if (!f.map.empty()) f.mapHash = ReplayFile::fileHash(f.map);
     f.save = entriesThatShapePlay(f.level);
+    const Size window = FrameLoop::getInstance()->getFrameSize();
+    f.windowWidth = static_cast<int>(window.width);
+    f.windowHeight = static_cast<int>(window.height);
     seedGame(f.seed);
     return r;
 }

@@ -89,6 +89,11 @@ std::string ReplayFile::toText() const
     root["level"] = level;
     if (!map.empty()) root["map"] = map;
     root["seed"] = static_cast<Json::UInt64>(seed);
+    // The window's shape sets how much of the board shows, and with it where the danger line is.
+    if (windowWidth > 0 && windowHeight > 0) {
+        root["window"].append(windowWidth);
+        root["window"].append(windowHeight);
+    }
     Json::Value saveValues(Json::objectValue);
     for (const auto& [key, value] : save) saveValues[key] = value;
     root["save"] = saveValues;
@@ -142,7 +147,7 @@ std::string ReplayFile::toText() const
     builder["precision"] = 10;
     auto line = [&](const Json::Value& v) { return Json::writeString(builder, v); };
     std::string text = "{\n";
-    for (const char* key : {"level", "map", "seed", "save"})
+    for (const char* key : {"level", "map", "seed", "window", "save"})
         if (root.isMember(key)) text += " \"" + std::string(key) + "\": " + line(root[key]) + ",\n";
     text += " \"actions\": [";
     for (Json::ArrayIndex i = 0; i < actions.size(); ++i) text += (i ? ",\n  " : "\n  ") + line(actions[i]);
@@ -188,7 +193,8 @@ bool ReplayFile::fromJson(const Json::Value& root, ReplayFile& out, std::string*
 {
     if (!root.isObject()) return fail(why, "a replay is a JSON object");
     for (const std::string& key : root.getMemberNames())
-        if (key != "level" && key != "map" && key != "seed" && key != "save" && key != "actions" && key != "replay")
+        if (key != "level" && key != "map" && key != "seed" && key != "window" && key != "save" && key != "actions" &&
+            key != "replay")
             return fail(why, "\"" + key + "\" cannot be played in the window (only by orbvolley-sim)");
     out = ReplayFile();
     if (root.isMember("level")) {
@@ -204,6 +210,14 @@ bool ReplayFile::fromJson(const Json::Value& root, ReplayFile& out, std::string*
         if (!root["seed"].isUInt64() || root["seed"].asUInt64() > static_cast<Json::UInt64>(kLargestSeed))
             return fail(why, "\"seed\" must be a whole number from 0 to " + std::to_string(kLargestSeed));
         out.seed = static_cast<long>(root["seed"].asUInt64());
+    }
+    if (root.isMember("window")) {
+        const Json::Value& w = root["window"];
+        if (!w.isArray() || w.size() != 2 || !isWhole(w[0]) || !isWhole(w[1]) || w[0].asInt() < 64 ||
+            w[1].asInt() < w[0].asInt() || w[1].asInt() > 8192)
+            return fail(why, "\"window\" must be [width, height], portrait, each 64 to 8192 pixels");
+        out.windowWidth = w[0].asInt();
+        out.windowHeight = w[1].asInt();
     }
     if (root.isMember("save")) {
         const Json::Value& s = root["save"];

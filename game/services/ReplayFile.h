@@ -33,10 +33,11 @@ public:
         std::vector<std::vector<int>> grid; // rows from the top, kinds, -1 empty
     };
 
-    int level = 1;       // the level number, also the rules a map is played by
-    std::string map;     // a map file played in place of the level's own ("" for none), absolute
-    std::string mapHash; // content hash of that map
-    long seed = 0;       // 0 to 4294967295
+    int level = 1;                         // the level number, also the rules a map is played by
+    std::string map;                       // a map file played in place of the level's own ("" for none), absolute
+    std::string mapHash;                   // content hash of that map
+    long seed = 0;                         // 0 to 4294967295
+    int windowWidth = 0, windowHeight = 0; // pixels of the window it was played in (0: not known)
     std::vector<std::pair<std::string, int>> save;
     std::vector<Input> inputs;
     std::vector<int> deal; // the shot kinds dealt, in order

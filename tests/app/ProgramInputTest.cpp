@@ -291,7 +291,9 @@ TEST(ProgramInput, StopSignalsEndAHeadlessGameWithItsSaveWhole)
             if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         ASSERT_TRUE(ready) << "signal " << sig;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // some frames of play
+        // Some frames of play, short of winning level 1 (about a thousand frames, which an
+        // undrawn headless run plays in well under half a second).
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const auto sent = Clock::now();
         ::kill(pid, sig);
         const int code = finish(pid, std::chrono::seconds(20));
