@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -299,11 +298,7 @@ TEST(ProgramInput, StopSignalsEndAHeadlessGameWithItsSaveWhole)
         const int code = finish(pid, std::chrono::seconds(20));
         EXPECT_EQ(code, 128 + sig) << joined(lines(dir / "err.txt"));
         EXPECT_LT(Clock::now() - sent, std::chrono::seconds(5)) << "signal " << sig;
-        // The one line of the stop; the host's notes of levels won before it do not count.
-        std::vector<std::string> err = lines(dir / "err.txt");
-        err.erase(
-            std::remove_if(err.begin(), err.end(), [](const std::string& l) { return l.rfind("[info]", 0) == 0; }),
-            err.end());
+        const std::vector<std::string> err = lines(dir / "err.txt");
         ASSERT_EQ(err.size(), 1u) << joined(err);
         EXPECT_EQ(err[0], std::string("orbvolley: stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
         expectSaveKept(save, "signal " + std::to_string(sig));
