@@ -1,8 +1,11 @@
 // The desktop program: reads the command line, opens the save, installs the desktop host and runs
 // the game in a window (or headless); --demo shows the engine's demo scene instead, --autoplay lets
-// the bot play every level that is opened.
+// the bot play every level that is opened, --replay watches a recorded game, --map plays a level file.
 #include "AutoplayBot.h"
+#include "LevelChecker.h"
 #include "app/AppEntry.h"
+#include "app/GameReplay.h"
+#include "app/SceneManage.h"
 #include "bridge/DesktopHost.h"
 #include "dialogs/NewKindCard.h"
 #include "engine/base/Log.h"
@@ -14,11 +17,14 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
+#include "menus/LevelListLayer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifndef ORBVOLLEY_INSTALLED_ASSET_DIR
 #define ORBVOLLEY_INSTALLED_ASSET_DIR "../share/orbvolley"
@@ -41,6 +47,11 @@ const char* const kUsage =
     "  --headless          run without a window (needs --frames)\n"
     "  --frames N          headless: stop after N frames\n"
     "  --screenshot PATH   headless: write the last frame as a PNG\n"
+    "  --replay FILE       watch a recorded game (Space pauses, Right steps a frame, F doubles\n"
+    "                      the speed, Escape leaves); nothing is saved\n"
+    "  --map FILE.tmx      play a level file (not counted towards progress)\n"
+    "Each game played is kept in $XDG_DATA_HOME/orbvolley/replays (not with --save :memory:);\n"
+    "levels of your own go in $XDG_DATA_HOME/orbvolley/levels.\n"
     "  --help              show this help\n"
     "The pictures and sounds are read from $ORBVOLLEY_ASSETS, else from\n"
     "  " ORBVOLLEY_INSTALLED_ASSET_DIR " beside the program, else from the checkout it was built in.\n"
@@ -106,6 +117,19 @@ bool openSave(const std::string& path)
     return true;
 }
 
+// The folder of the player's own levels, made with a copy of the game's tile set in it: a map
+// reads its tile set from beside itself, so maps drawn and saved here in Tiled find it.
+std::string prepareOwnLevels(const std::string& folder, const std::string& assetRoot)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    for (const char* name : {"tiles.tsx", "tiles.png"})
+        if (!fs::exists(fs::path(folder) / name, ec))
+            fs::copy_file(fs::path(assetRoot) / "Bubble" / name, fs::path(folder) / name, ec);
+    return folder;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,15 +137,17 @@ int main(int argc, char** argv)
     engine::RunOptions options;
     bool demo = false;
     bool autoplay = false;
+    bool windowGiven = false;
     long startLevel = 0;
-    std::string savePath;
+    std::string savePath, replayPath, mapPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         const std::string v = hasValue ? argv[i + 1] : "";
         // Flags that take a value say so when it is missing; in "--save --headless" the next flag
         // is no file name.
-        if ((arg == "--window" || arg == "--save" || arg == "--level" || arg == "--frames" || arg == "--screenshot") &&
+        if ((arg == "--window" || arg == "--save" || arg == "--level" || arg == "--frames" || arg == "--screenshot" ||
+             arg == "--replay" || arg == "--map") &&
             (!hasValue || v.rfind("--", 0) == 0))
             return refuse(arg + " wants a value (try --help)");
         if (arg == "--help" || arg == "-h") {
@@ -129,12 +155,18 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == "--window") {
             ++i;
+            windowGiven = true;
             if (!parseSize(v, options.width, options.height))
                 return refuse("--window wants WxH, each side 64 to 8192 pixels, for example 480x720 (not '" + v + "')");
         } else if (arg == "--save") {
             ++i;
             if (v.empty()) return refuse("--save wants a file name");
             savePath = v;
+        } else if (arg == "--replay" || arg == "--map") {
+            ++i;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(v, ec)) return refuse(arg + ": no such file: " + v);
+            (arg == "--replay" ? replayPath : mapPath) = std::filesystem::absolute(v, ec).string();
         } else if (arg == "--demo") {
             demo = true;
         } else if (arg == "--autoplay") {
@@ -161,6 +193,15 @@ int main(int argc, char** argv)
             return refuse("unknown option '" + arg + "' (try --help)");
         }
     }
+    // A replay the window cannot play is told first, with the file's name and its fault.
+    ReplayFile replay;
+    std::string why;
+    if (!replayPath.empty() && !ReplayFile::read(replayPath, replay, &why)) return refuse(why);
+    // A replay shows as much of the board as its game did, unless told otherwise.
+    if (replay.windowWidth > 0 && !windowGiven) {
+        options.width = replay.windowWidth;
+        options.height = replay.windowHeight;
+    }
     // A flag that cannot take effect is refused rather than quietly dropped.
     if (startLevel > 0 && !autoplay) return refuse("--level goes with --autoplay");
     if (options.headless && options.frames == 0) return refuse("--headless needs --frames N");
@@ -168,6 +209,14 @@ int main(int argc, char** argv)
     if (!options.headless && !options.screenshot.empty()) return refuse("--screenshot goes with --headless");
     if (demo && (autoplay || !savePath.empty()))
         return refuse(std::string(autoplay ? "--autoplay" : "--save") + " does not go with --demo");
+    if (!replayPath.empty() && (demo || autoplay || !savePath.empty() || !mapPath.empty()))
+        return refuse(std::string(demo               ? "--demo"
+                                  : autoplay         ? "--autoplay"
+                                  : !mapPath.empty() ? "--map"
+                                                     : "--save") +
+                      " does not go with --replay");
+    if (!mapPath.empty() && demo) return refuse("--map does not go with --demo");
+
     // Without its pictures the game could only show a black window; say where they were sought.
     const engine::AssetFiles& files = engine::AssetFiles::getInstance();
     if (files.getAssetRoot().empty()) {
@@ -179,7 +228,31 @@ int main(int argc, char** argv)
         return app.run(options);
     }
 
+    // A replay plays on a save of its own and leaves the player's alone.
+    if (!replayPath.empty()) savePath = ":memory:";
     if (!openSave(savePath.empty() ? engine::KeyValueStore::defaultPath() : savePath)) return 1;
+    // Every game played is recorded, unless nothing is being saved.
+    if (savePath != ":memory:") GameReplay::setRecordFolder(ReplayFolder::defaultPath());
+    if (const std::string data = engine::KeyValueStore::dataFolder(); !data.empty())
+        LevelListLayer::setOwnLevelFolder(prepareOwnLevels(data + "/levels", files.getAssetRoot()));
+    if (!replayPath.empty()) {
+        SceneManage::setFirstScreen([replayPath] {
+            std::string error;
+            if (!SceneManage::getInstance()->watchReplay(
+                    replayPath, [] { engine::FrameLoop::getInstance()->end(); }, &error)) {
+                std::fprintf(stderr, "orbvolley: %s\n", error.c_str());
+                engine::FrameLoop::getInstance()->end();
+            }
+        });
+    }
+    if (!mapPath.empty()) {
+        // The checker's findings are warnings: the map plays as it is (a map that breaks the
+        // file contract shows the game's broken-level panel).
+        std::vector<std::string> findings;
+        LevelChecker().check(mapPath, findings);
+        for (const std::string& f : findings) std::fprintf(stderr, "orbvolley: warning: %s\n", f.c_str());
+        SceneManage::setFirstScreen([mapPath] { SceneManage::getInstance()->playOwnLevel(mapPath); });
+    }
     DesktopHost::install();
     // The bot looks at the screen once a frame, after the game's own updates, and plays with
     // touches as a player would; it rests its finger on each aim for a moment so that it is seen.

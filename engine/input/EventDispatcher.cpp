@@ -134,6 +134,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
         touch = it->second.get();
         touch->moveTo(location);
     }
+    if (observer.touch) observer.touch(phase, location);
 
     ++dispatching;
     const auto kind = static_cast<int>(EventListener::Kind::TouchOneByOne);
@@ -174,6 +175,7 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed)
 {
     if (!enabled) return;
     ++keySerial;
+    if (observer.key) observer.key(keyCode, pressed);
     ++dispatching;
     const auto kind = static_cast<int>(EventListener::Kind::Keyboard);
     std::vector<RefPtr<EventListener>> snapshot;

@@ -6,6 +6,7 @@
 #include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,6 +46,14 @@ public:
     // Cancels every touch in progress (the window lost focus, the scene changed).
     void cancelAllTouches();
 
+    // Told of every touch and key as it is delivered (not while disabled, nor a move or end of a
+    // touch that never began); a replay records the game's input here. Empty for none.
+    struct Observer {
+        std::function<void(TouchPhase phase, const Vec2& location)> touch;
+        std::function<void(int keyCode, bool pressed)> key;
+    };
+    void setObserver(Observer o) { observer = std::move(o); }
+
 private:
     std::vector<EventListener*> ordered(int kind);
     void removeDead();
@@ -52,6 +61,7 @@ private:
     std::vector<RefPtr<EventListener>> listeners;
     std::map<int, std::unique_ptr<Touch>> touches;
     bool enabled = true;
+    Observer observer;
     int dispatching = 0;
     unsigned nextSerial = 1;
     unsigned long keySerial = 0;

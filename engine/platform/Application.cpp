@@ -96,6 +96,8 @@ int Application::run(const RunOptions& options)
         View::setDefaultFactory(nullptr);
         return 1;
     }
+    // Nobody sees a headless run's frames: only its screenshot, which draws the last one itself.
+    if (options.headless) frameLoop->setRenderingEnabled(false);
 
     using Clock = std::chrono::steady_clock;
     const auto interval = std::chrono::duration<double>(frameLoop->getAnimationInterval());
@@ -132,7 +134,10 @@ int Application::run(const RunOptions& options)
             nextFrame = Clock::now();
             continue;
         }
-        frameLoop->mainLoop(dt);
+        // A replay may run several frames a tick, drawing the last, or none (paused).
+        const int frames = frameLoop->takeFramesForTick();
+        if (frames == 0) frameLoop->redraw();
+        for (int i = 0; i < frames && !frameLoop->isEnded(); ++i) frameLoop->mainLoop(dt, i + 1 == frames);
         nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
         const auto now = Clock::now();
         if (nextFrame > now) {

@@ -186,7 +186,22 @@ void FrameLoop::stepTransition(float dt)
     if (runningScene) runningScene->onEnterTransitionDidFinish();
 }
 
-void FrameLoop::mainLoop(float dt)
+int FrameLoop::takeFramesForTick()
+{
+    if (framesPerTick > 0) return framesPerTick;
+    const int steps = pendingSteps;
+    pendingSteps = 0;
+    return steps;
+}
+
+void FrameLoop::redraw()
+{
+    if (!view || !renderingEnabled) return;
+    render();
+    view->getPlatform().present();
+}
+
+void FrameLoop::mainLoop(float dt, bool draw)
 {
     if (ended) return;
     if (endRequested) {
@@ -196,11 +211,16 @@ void FrameLoop::mainLoop(float dt)
         return;
     }
     if (!animating) return;
+    if (frameStartHook) {
+        // The hook may clear itself; it runs from a copy.
+        const std::function<void()> hook = frameStartHook;
+        hook();
+    }
     scheduler->update(dt);
     stepTransition(dt);
     if (nextScene) setNextScene();
     ++totalFrames;
-    if (renderingEnabled && view) {
+    if (draw && renderingEnabled && view) {
         render();
         view->getPlatform().present();
     }

@@ -9,6 +9,7 @@
 #include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,8 +65,20 @@ public:
     void stopAnimation() { animating = false; }
     void startAnimation() { animating = true; }
     bool isAnimating() const { return animating; }
-    // One frame of dt seconds.
-    void mainLoop(float dt);
+    // One frame of dt seconds; `draw` false skips its drawing (a frame of a replay run fast).
+    void mainLoop(float dt, bool draw = true);
+    // Runs at the start of every frame, before any update or action: a replay feeds its recorded
+    // input here, where a window's input would come in. Empty for none.
+    void setFrameStartHook(std::function<void()> hook) { frameStartHook = std::move(hook); }
+    // How many frames the window runs per tick of the frame clock: 1 as usual, 2 for double
+    // speed, 0 paused (the last frame is drawn again). stepOnce() runs one frame while paused.
+    void setFramesPerTick(int frames) { framesPerTick = frames < 0 ? 0 : frames; }
+    int getFramesPerTick() const { return framesPerTick; }
+    void stepOnce() { ++pendingSteps; }
+    // The frames to run in this tick, counting a pending step while paused.
+    int takeFramesForTick();
+    // Draws the running scene again without running a frame.
+    void redraw();
     // Drawing can be turned off for headless runs that only need the game's state.
     void setRenderingEnabled(bool on) { renderingEnabled = on; }
     // Draws the current frame now and saves it as a PNG.
@@ -119,6 +132,9 @@ private:
     unsigned pointerMoves = 0;
 
     double animationInterval = 1.0 / 60;
+    std::function<void()> frameStartHook;
+    int framesPerTick = 1;
+    int pendingSteps = 0;
     float contentScale = 1;
     bool displayStats = false;
     bool animating = true;

@@ -506,14 +506,28 @@ KeyValueStore& KeyValueStore::shared()
 
 void KeyValueStore::setShared(std::unique_ptr<KeyValueStore> store) { sharedSlot() = std::move(store); }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::exchangeShared(std::unique_ptr<KeyValueStore> store)
+{
+    std::unique_ptr<KeyValueStore> old = std::move(sharedSlot());
+    sharedSlot() = std::move(store);
+    return old;
+}
+
+std::string KeyValueStore::dataFolder()
+{
+    // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        return (fs::path(data) / "orbvolley").string();
+    const std::string home = homeFolder();
+    if (!home.empty()) return (fs::path(home) / ".local" / "share" / "orbvolley").string();
+    return "";
+}
+
 std::string KeyValueStore::defaultPath()
 {
     if (const char* save = std::getenv("ORBVOLLEY_SAVE"); save && *save) return save;
-    // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        return (fs::path(data) / "orbvolley" / "save.db").string();
-    const std::string home = homeFolder();
-    if (!home.empty()) return (fs::path(home) / ".local" / "share" / "orbvolley" / "save.db").string();
+    const std::string folder = dataFolder();
+    if (!folder.empty()) return (fs::path(folder) / "save.db").string();
     return "orbvolley-save.db";
 }
 

@@ -37,6 +37,12 @@ public:
     // Replaces the shared store (tests and the sim give one on ":memory:"; the program one at
     // the path of its --save flag). Null closes it; the next shared() opens the default again.
     static void setShared(std::unique_ptr<KeyValueStore> store);
+    // Puts `store` in place of the shared store and hands back the one it replaces (null when
+    // none was open): a replay plays on a store of its own and gives the player's back after.
+    static std::unique_ptr<KeyValueStore> exchangeShared(std::unique_ptr<KeyValueStore> store);
+    // The game's own folder of user data: $XDG_DATA_HOME/orbvolley, else
+    // ~/.local/share/orbvolley ("" when neither is known).
+    static std::string dataFolder();
     // $ORBVOLLEY_SAVE when set, else $XDG_DATA_HOME/orbvolley/save.db, else
     // ~/.local/share/orbvolley/save.db.
     static std::string defaultPath();

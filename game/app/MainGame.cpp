@@ -2,6 +2,7 @@
 #include "app/MainGame.h"
 
 #include "app/BackLayer.h"
+#include "app/GameReplay.h"
 #include "app/SceneManage.h"
 #include "board/BubbleList.h"
 #include "bridge/LanguageData.h"
@@ -29,11 +30,17 @@ Scene* MainGame::createScene()
 
 MainGame* MainGame::create() { return engine::create<MainGame>(); }
 
+MainGame::MainGame() = default;
+
+MainGame::~MainGame() = default;
+
 bool MainGame::init()
 {
     if (!BaseLayer::init()) return false;
     if (BackLayer* back = BackLayer::create()) addChild(back, 0);
     touchFree = true;
+    // Before the board: a recorded or watched game seeds the deal here.
+    replay = GameReplay::forNewGame();
     boardLayer = BubbleList::create(0);
     if (boardLayer) addChild(boardLayer, 2, TAG_BOARD);
     scheduleUpdate();
@@ -47,12 +54,30 @@ bool MainGame::init()
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](int code) { onKeyPressed(code); };
+    keys->onKeyPressed = [this](int code) {
+        if (GameReplay::isPlaying() && !GameReplay::isInjecting()) {
+            if (replay) replay->onKey(code, true);
+            return;
+        }
+        onKeyPressed(code);
+    };
     keys->onKeyReleased = [this](int code) { onKeyReleased(code); };
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     FrameLoop::getInstance()->getSpriteFrameCache()->addSpriteFramesWithFile("coin/coin_action.plist");
     return true;
+}
+
+void MainGame::onEnter()
+{
+    BaseLayer::onEnter();
+    if (replay) replay->start(this);
+}
+
+void MainGame::onExit()
+{
+    if (replay) replay->stop();
+    BaseLayer::onExit();
 }
 
 void MainGame::update(float dt)
@@ -127,6 +152,12 @@ void MainGame::togglePause()
 
 void MainGame::onKeyReleased(int keyCode)
 {
+    // While a replay plays, the player's keys pace it (Escape leaves it); only the replay's own
+    // inputs reach the game.
+    if (GameReplay::isPlaying() && !GameReplay::isInjecting()) {
+        if (replay) replay->onKey(keyCode, false);
+        return;
+    }
     playKeys.keyReleased(keyCode);
     // A new kind's card takes the back key, Enter and Space, and turns.
     const bool turnsCard = keyCode == KeyCode::Back || keyCode == KeyCode::Enter || keyCode == KeyCode::Space;

@@ -7,11 +7,14 @@
 #include "app/BaseLayer.h"
 #include "app/PlayKeys.h"
 
+#include <memory>
+
 namespace engine {
 class Scene;
 class Touch;
 } // namespace engine
 class BubbleList;
+class GameReplay;
 class NewKindCard;
 
 class MainGame final : public BaseLayer {
@@ -19,6 +22,8 @@ public:
     static engine::Scene* createScene();
     static MainGame* create();
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
@@ -36,11 +41,13 @@ public:
 private:
     template <class T, class... Args>
     friend T* engine::create(Args&&... args);
-    MainGame() = default;
+    MainGame();
+    ~MainGame() override;
     BubbleList* boardLayer = nullptr; // the one board, our child
     bool touchFree = true;            // no touch is being tracked
     PlayKeys playKeys;
-    unsigned pointerMovesSeen = 0; // the frame loop's pointer moves already followed
+    unsigned pointerMovesSeen = 0;      // the frame loop's pointer moves already followed
+    std::unique_ptr<GameReplay> replay; // recording this game or playing one back; null for neither
     void togglePause();
     NewKindCard* shownCard() const;
 };

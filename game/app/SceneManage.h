@@ -4,6 +4,9 @@
 
 #include "engine/base/RefCounted.h"
 
+#include <functional>
+#include <string>
+
 class SceneManage final : public engine::RefCounted {
 public:
     static void createInstance();
@@ -23,6 +26,15 @@ public:
     void goSelectScene();
     // The game scene of GameData's current level with a 0.5 s fade; callers set the level first.
     void playScene();
+    // Level 1 to 80 of the game (not an own level) in the game scene, with a fade.
+    void playLevel(int level);
+    // A level file of the player's own (see GameData::setOwnLevel) in the game scene, with a fade.
+    void playOwnLevel(const std::string& path);
+    // Watches the replay file at `path` in the game scene (see GameReplay); false with one line
+    // naming the file and the fault when it cannot be played. `onLeave` runs when it is left.
+    bool watchReplay(const std::string& path, std::function<void()> onLeave, std::string* error);
+    // What startScene shows instead of the main menu, once: the program's --replay and --map.
+    static void setFirstScreen(std::function<void()> show);
 
     static constexpr int TAG_MAIN_MENU_RETURN = 9999999;
     static constexpr float FADE_SECONDS = 0.5f;

@@ -193,6 +193,19 @@ std::tm localTime()
 
 void setLocalTimeSource(std::function<std::tm()> source) { timeSource() = std::move(source); }
 
+std::tm seededLocalTime(long seed)
+{
+    std::tm t{};
+    t.tm_year = 124;
+    t.tm_mon = 5;
+    t.tm_mday = 1;
+    t.tm_hour = 12;
+    const long minutes = 34 + (seed % 3600 + 3600) % 3600;
+    t.tm_min = static_cast<int>(minutes % 60);
+    t.tm_sec = static_cast<int>((56 + minutes / 60) % 60);
+    return t;
+}
+
 // --- A shot's frame ----------------------------------------------------------------------------
 
 PathSweep pathSweep(engine::Vec2 last, engine::Vec2 next)

@@ -106,6 +106,10 @@ int ceilingColumn(float x, float gridLeftX, float size);
 // runner fix it; by default it is the system's local time.
 std::tm localTime();
 void setLocalTimeSource(std::function<std::tm()> source);
+// The clock a recorded game and its replays read: 12:34:56 on 1 June 2024 moved on by `seed`
+// minutes, so that every seed wobbles its shadows (and deals after them) its own way. Shadow
+// bubbles read only the minutes and the seconds.
+std::tm seededLocalTime(long seed);
 
 // --- A shot's frame ----------------------------------------------------------------------------
 

@@ -402,13 +402,22 @@ void BubbleList::showLoadError(const std::string& message)
         bg->setScaleY(winScaleY);
         panel->addChild(bg);
     }
-    Label* title = Label::createWithBMFont("Fnt/SelectFnt.fnt", "Level " + std::to_string(level) + " cannot be played");
+    // A level file of the player's own is named by its file name alone: its whole path would
+    // fill the panel.
+    const std::string& file = BubbleMap::getLevelFileOverride();
+    const bool own = !GameData::getInstance()->getOwnLevel().empty() && !file.empty();
+    std::string shown = message;
+    if (own && shown.rfind(file, 0) == 0) shown = file.substr(file.find_last_of('/') + 1) + shown.substr(file.size());
+    Label* title = Label::createWithBMFont("Fnt/SelectFnt.fnt",
+                                           own ? std::string("This level cannot be played")
+                                               : "Level " + std::to_string(level) + " cannot be played");
     title->setPosition(C + Vec2(0, 120));
     title->setScale(0.8f);
     panel->addChild(title);
-    Label* text = Label::createWithBMFont("Fnt/gameFnt.fnt", message, TextAlignment::Center, 340);
-    text->setPosition(C + Vec2(0, 20));
-    text->setScale(0.7f);
+    // Small enough for a reason of a few lines to sit between the title and the button.
+    Label* text = Label::createWithBMFont("Fnt/gameFnt.fnt", shown, TextAlignment::Center, 820);
+    text->setPosition(C + Vec2(0, 30));
+    text->setScale(0.4f);
     panel->addChild(text);
     auto* back = MenuItemImage::create("buttom/Btn_Back.png", "buttom/Btn_Back.png", [](RefCounted*) {
         play(SOUND_CLICK);

@@ -29,6 +29,8 @@ std::string BubbleMap::levelFileName(int level) { return "Bubble/" + std::to_str
 
 void BubbleMap::setLevelFileOverride(const std::string& path) { overridePath() = path; }
 
+const std::string& BubbleMap::getLevelFileOverride() { return overridePath(); }
+
 const std::string& BubbleMap::getLastError() { return lastError(); }
 
 BubbleMap* BubbleMap::creatMap(int level) { return engine::create<BubbleMap>(level); }

@@ -24,6 +24,7 @@ public:
     static BubbleMap* creatMapFromFile(const std::string& path, std::string* error);
     // Plays this file instead of the level's own (empty: the level's own). Scenarios use it.
     static void setLevelFileOverride(const std::string& path);
+    static const std::string& getLevelFileOverride();
     static const std::string& getLastError();
     static std::string levelFileName(int level);
     // The contract of a level file, which the game and the level checker both hold a file to: a

@@ -146,6 +146,8 @@ void BubbleLayerPlayWin::goNext(RefCounted*)
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     GameData* data = GameData::getInstance();
     const int level = data->getCurrLevel();
+    // A level of the player's own has no next one in the game: Next goes back to the list.
+    if (!data->getOwnLevel().empty()) return SceneManage::getInstance()->goSelectScene();
     // The last level has no next one: Next plays it again.
     data->setCurrLevel(level < GameData::LAST_LEVEL ? level + 1 : level);
     SceneManage::getInstance()->playScene();

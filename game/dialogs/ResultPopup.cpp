@@ -1,6 +1,7 @@
 // The common part of the level-complete and game-over popups.
 #include "dialogs/ResultPopup.h"
 
+#include "app/GameReplay.h"
 #include "app/SceneManage.h"
 #include "bridge/LanguageData.h"
 #include "engine/actions/InstantActions.h"
@@ -48,6 +49,16 @@ MenuItemImage* ResultPopup::addButtons(const Vec2& restartAt, const std::string&
     MenuItemImage* third = MenuItemImage::create(thirdImage, thirdImage, std::move(onThird));
     third->setPosition(120, -85);
     menu = Menu::create({restartItem, backItem, third});
+    // Below the row of three: the best game of this level (the one just played is kept by the
+    // time the button shows).
+    if (GameReplay::keepsGames()) {
+        watchItem = MenuItemImage::create("buttom/Btn_Watch_Best.png", "buttom/Btn_Watch_Best.png", [](RefCounted*) {
+            GameSoundManage::getInstance()->playSound(SOUND_CLICK);
+            GameReplay::watchBestOfCurrentLevel();
+        });
+        watchItem->setPosition(0, -188);
+        menu->addChild(watchItem);
+    }
     menu->setPosition(0, 0);
     addChild(menu, 6);
 
@@ -63,6 +74,7 @@ void ResultPopup::fadeInThen(Node* item, std::function<void()> next)
 
 void ResultPopup::showMenu()
 {
+    if (watchItem) watchItem->runAction(FadeIn::create(kFadeSeconds));
     backItem->runAction(Sequence::create(
         {FadeIn::create(kFadeSeconds), DelayTime::create(kAdDelaySeconds), CallFunc::create([this] { showAD(); })}));
 }

@@ -39,6 +39,7 @@ public:
     engine::Menu* getMenu() const { return menu; }
     engine::MenuItemImage* getRestartItem() const { return restartItem; }
     engine::MenuItemImage* getBackItem() const { return backItem; }
+    engine::MenuItemImage* getWatchItem() const { return watchItem; }
 
 protected:
     ResultPopup() = default;
@@ -57,9 +58,10 @@ protected:
     void fadeInThen(engine::Node* item, std::function<void()> next);
 
 private:
-    engine::Menu* menu = nullptr; // holds the three buttons
+    engine::Menu* menu = nullptr; // holds the buttons
     MenuTouches menuTouches;
     engine::MenuItemImage* restartItem = nullptr;
     engine::MenuItemImage* backItem = nullptr;
+    engine::MenuItemImage* watchItem = nullptr; // "Best game", while games are kept
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
 };

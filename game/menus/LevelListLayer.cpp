@@ -2,6 +2,7 @@
 #include "menus/LevelListLayer.h"
 
 #include "app/SceneManage.h"
+#include "board/BoardRules.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -11,8 +12,11 @@
 #include "engine/ui/TableKeyFocus.h"
 #include "services/GameData.h"
 #include "services/GameSoundManage.h"
+#include "services/ReplayFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 using namespace engine;
 
@@ -30,7 +34,28 @@ Label* scoreLabel(const std::string& text)
     return label;
 }
 
+std::string& ownLevelFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
 } // namespace
+
+void LevelListLayer::setOwnLevelFolder(const std::string& folder) { ownLevelFolder() = folder; }
+
+std::vector<std::string> LevelListLayer::ownLevelFiles(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (folder.empty()) return files;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".tmx" && it->is_regular_file(ec)) files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    if (files.size() > MAX_OWN_LEVELS) files.resize(MAX_OWN_LEVELS);
+    return files;
+}
 
 LevelListLayer* LevelListLayer::create() { return engine::create<LevelListLayer>(); }
 
@@ -64,11 +89,18 @@ bool LevelListLayer::init()
     addChild(tableView);
 
     unlockLevel = GameData::getInstance()->getUnlockLevel();
+    ownLevels = ownLevelFiles(ownLevelFolder());
     tableView->reloadData();
-    tableView->setContentOffset(initialOffset(unlockLevel), false);
-    // By keys: the open levels take the focus, starting at the one to play next.
+    // Rows below level 80 move the whole list's offsets down by as many rows.
+    const ssize_t extraRows = numberOfCellsInTableView(tableView) - ROW_COUNT;
+    tableView->setContentOffset(initialOffset(unlockLevel) - Vec2(0, kRowPitch * static_cast<float>(extraRows)), false);
+    // By keys: the open levels and the player's own take the focus, starting at the one to play next.
     addChild(TableKeyFocus::create(
-        tableView, [this](ssize_t idx) { return idx >= 1 && idx <= LEVEL_COUNT && idx <= unlockLevel; },
+        tableView,
+        [this](ssize_t idx) {
+            const bool open = idx >= 1 && idx <= LEVEL_COUNT && idx <= unlockLevel;
+            return open || (idx > ROW_COUNT && idx - ROW_COUNT - 1 < static_cast<ssize_t>(ownLevels.size()));
+        },
         [this] { return static_cast<ssize_t>(unlockLevel); }));
 
     const float tableY = tableView->getPositionY();
@@ -122,7 +154,11 @@ std::string LevelListLayer::formatScore(int value)
     return buf;
 }
 
-ssize_t LevelListLayer::numberOfCellsInTableView(TableView*) { return ROW_COUNT; }
+// The heading and the own levels come after the spacer below level 80.
+ssize_t LevelListLayer::numberOfCellsInTableView(TableView*)
+{
+    return ROW_COUNT + (ownLevels.empty() ? 0 : 1 + static_cast<ssize_t>(ownLevels.size()));
+}
 
 Size LevelListLayer::tableCellSizeForIndex(TableView*, ssize_t) { return {rowBaseWidth, rowBaseHeight - 18}; }
 
@@ -130,6 +166,7 @@ TableViewCell* LevelListLayer::tableCellAtIndex(TableView*, ssize_t idx)
 {
     GameData* data = GameData::getInstance();
     unlockLevel = data->getUnlockLevel();
+    if (idx >= ROW_COUNT) return ownLevelCell(static_cast<int>(idx - ROW_COUNT) - 1);
     TableViewCell* cell = TableViewCell::create();
     if (idx == 0 || idx > LEVEL_COUNT) return cell;
     const int level = static_cast<int>(idx);
@@ -190,15 +227,64 @@ TableViewCell* LevelListLayer::tableCellAtIndex(TableView*, ssize_t idx)
     return cell;
 }
 
+// Index -1 is the heading; the rows show the file's name where a level's scores sit, its best
+// score, and the stars that score earns.
+TableViewCell* LevelListLayer::ownLevelCell(int index)
+{
+    TableViewCell* cell = TableViewCell::create();
+    if (index < 0) {
+        Label* heading = Label::createWithBMFont("Help/title.fnt", "Your levels");
+        heading->setPosition(rowBaseWidth / 2, (rowBaseHeight - 18) / 2);
+        cell->addChild(heading);
+        return cell;
+    }
+    const std::string& path = ownLevels[static_cast<size_t>(index)];
+    Sprite* background = Sprite::create("SelectLevel/Level_Done.png");
+    background->setAnchorPoint({0, 0});
+    cell->addChild(background);
+    Label* number = Label::createWithBMFont("Fnt/gameFnt.fnt", std::to_string(index + 1));
+    number->setScale(index + 1 > 99 ? 0.35f : 0.5f);
+    number->setPosition(62.5f, 55);
+    cell->addChild(number);
+    std::string name = std::filesystem::path(path).stem().string();
+    if (name.size() > 10) name = name.substr(0, 9) + ".";
+    Label* title = Label::createWithBMFont("Help/info.fnt", name);
+    title->setScale(0.6f);
+    title->setPosition(155.5f, 38);
+    cell->addChild(title);
+    const int best = GameData::getInstance()->getOwnLevelBest(ReplayFile::fileHash(path));
+    Label* bestLabel = scoreLabel(formatScore(best));
+    bestLabel->setPosition(275.5f, 38);
+    cell->addChild(bestLabel);
+    const int target = GameData::OWN_LEVEL_RULES * 3000 + 18000;
+    const int lit = best > 0 ? boardrules::earnedStars(best, target) : 0;
+    TextureCache* textures = FrameLoop::getInstance()->getTextureCache();
+    Texture2D* play = textures->addImage("SelectLevel/Level_Play.png");
+    Texture2D* dim = textures->addImage("SelectLevel/Star_Dim.png");
+    const float pw = play ? play->getContentSize().width : 0;
+    const Size star = dim ? dim->getContentSize() : Size();
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::create(i < lit ? "SelectLevel/Star_Light.png" : "SelectLevel/Star_Dim.png");
+        s->setScale(0.5f);
+        s->setPosition(pw - 85 + static_cast<float>(i - 1) * (star.width / 2 - 5), 10 + star.height / 2);
+        cell->addChild(s);
+    }
+    return cell;
+}
+
 void LevelListLayer::tableCellTouched(TableView*, TableViewCell* cell)
 {
     const ssize_t idx = cell->getIdx();
+    if (idx > ROW_COUNT && idx - ROW_COUNT - 1 < static_cast<ssize_t>(ownLevels.size())) {
+        GameSoundManage::getInstance()->playSound(SOUND_LEVEL_CLICK);
+        SceneManage::getInstance()->playOwnLevel(ownLevels[static_cast<size_t>(idx - ROW_COUNT - 1)]);
+        return;
+    }
     if (idx > LEVEL_COUNT || idx < 1) return;
     GameData* data = GameData::getInstance();
     if (idx > data->getUnlockLevel()) return;
     const int level = static_cast<int>(idx);
-    data->setCurrLevel(level);
     Log::debug("level", "getIdx %d", level);
     GameSoundManage::getInstance()->playSound(SOUND_LEVEL_CLICK);
-    SceneManage::getInstance()->playScene();
+    SceneManage::getInstance()->playLevel(level);
 }

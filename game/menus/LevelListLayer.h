@@ -1,11 +1,14 @@
 // The scrolling list of levels: 82 rows (an empty spacer above level 1 and below level 80), each
 // level locked, current or done with its scores and stars; touching an open level starts it.
+// Level files of the player's own follow under a "Your levels" heading, always open, each with
+// its name, best score and stars.
 #pragma once
 
 #include "app/BaseLayer.h"
 #include "engine/ui/TableView.h"
 
 #include <string>
+#include <vector>
 
 class LevelListLayer final : public BaseLayer, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
@@ -29,6 +32,12 @@ public:
 
     engine::TableView* getTableView() const { return tableView; }
 
+    // Where the player's own level files (*.tmx) are listed from; "" (the default) lists none.
+    static void setOwnLevelFolder(const std::string& folder);
+    // The level files of `folder`, by name (at most MAX_OWN_LEVELS).
+    static std::vector<std::string> ownLevelFiles(const std::string& folder);
+    static constexpr int MAX_OWN_LEVELS = 200;
+
     static constexpr int ROW_COUNT = 82;
     static constexpr int LEVEL_COUNT = 80;
 
@@ -40,7 +49,9 @@ private:
 
     float rowBaseWidth = 0; // pixel size of "SelectLevel/Level_Done.png"
     float rowBaseHeight = 0;
-    int unlockLevel = 1; // re-read at every row build
+    int unlockLevel = 1;                // re-read at every row build
+    std::vector<std::string> ownLevels; // paths of the player's own levels, read once at init
+    engine::TableViewCell* ownLevelCell(int index);
 
     engine::TableView* tableView = nullptr; // our child
 };

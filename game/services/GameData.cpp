@@ -118,8 +118,22 @@ int GameData::getScore(int level) { return save()->getIntSaveForKey(levelKey(SAV
 
 void GameData::setScore(int level, int score) { save()->setIntSaveForKey(levelKey(SAVE_FAMILY_SCORE, level), score); }
 
+std::string GameData::ownLevelBestKey(const std::string& contentHash)
+{
+    return "OWN_LEVEL_" + contentHash + "_HIGH_SCORE";
+}
+
+int GameData::getOwnLevelBest(const std::string& contentHash)
+{
+    return save()->getIntSaveForKey(ownLevelBestKey(contentHash), 0);
+}
+
 bool GameData::saveLevelWin(int level, int totalScore, int stars)
 {
+    if (!ownLevel.empty()) {
+        if (getOwnLevelBest(ownLevel) >= totalScore) return true;
+        return save()->setIntSaveForKey(ownLevelBestKey(ownLevel), totalScore);
+    }
     return save()->saveTogether([&] {
         setScore(level, totalScore);
         if (getHighScore(level) < totalScore) setHighScore(level, totalScore);

@@ -66,6 +66,16 @@ public:
     // The key a per-level value of `level` is stored under (see the .cpp for the placement).
     static std::string levelKey(int familyBase, int level);
 
+    // A level file of the player's own is being played, named by its content hash ("" for one
+    // of the 80). Its win keeps only its best score, under ownLevelBestKey; no progress key of
+    // the 80 changes.
+    void setOwnLevel(const std::string& contentHash) { ownLevel = contentHash; }
+    const std::string& getOwnLevel() const { return ownLevel; }
+    static std::string ownLevelBestKey(const std::string& contentHash);
+    int getOwnLevelBest(const std::string& contentHash);
+    // The rules (deal, target score) an own level is played by.
+    static constexpr int OWN_LEVEL_RULES = 1;
+
 private:
     GameData() = default;
     ~GameData() override = default;
@@ -79,4 +89,5 @@ private:
     int curPercentNum = 0;
     int curScore = 0;
     bool isGamePause = false;
+    std::string ownLevel;
 };

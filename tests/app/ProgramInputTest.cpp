@@ -52,6 +52,8 @@ pid_t start(const std::vector<std::string>& args, const fs::path& dir,
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(err, 2);
     ::dup2(null, 1);
+    // The games these runs play are kept in their own folder, not in the user's.
+    ::setenv("XDG_DATA_HOME", fs::absolute(dir).c_str(), 1);
     for (const auto& [name, value] : env) {
         if (value) ::setenv(name.c_str(), value->c_str(), 1);
         else ::unsetenv(name.c_str());
@@ -172,6 +174,27 @@ TEST(ProgramInput, BadInputGivesOneLineAndAFailingStatus)
         {"level without autoplay", {game, "--level", "3"}, "", {}, 2, "--level goes with --autoplay"},
         {"flag as a value", {game, "--screenshot", "--headless"}, "", {}, 2, "--screenshot wants a value"},
         {"autoplay in the demo", {game, "--demo", "--autoplay"}, "", {}, 2, "--autoplay does not go with --demo"},
+        {"replay without a file", {game, "--replay"}, "", {}, 2, "--replay wants a value"},
+        {"replay of no file", {game, "--replay", "absent.json"}, "", {}, 2, "--replay: no such file: absent.json"},
+        {"map of a folder", {game, "--map", "."}, "", {}, 2, "--map: no such file: ."},
+        {"replay with autoplay",
+         {game, "--replay", "case.json", "--autoplay"},
+         "{}",
+         {},
+         2,
+         "--autoplay does not go with --replay"},
+        {"replay of a scenario's button",
+         {game, "--replay", "case.json"},
+         R"({"actions": [{"button": "swap"}]})",
+         {},
+         2,
+         "case.json: actions[0]: the window plays only frames, touch and key actions"},
+        {"replay with a bad end",
+         {game, "--replay", "case.json"},
+         R"({"replay": {"end": {"result": "won", "totalScore": "lots"}}})",
+         {},
+         2,
+         "\"totalScore\" must be a whole number"},
         {"blank video driver", {game}, "", blankDriver, 1, "cannot open a window"},
         // scenario files
         {"deep nesting", {sim, "case.json"}, std::string(1000, '['), {}, 2, "case.json: not valid JSON: nested deeper"},
@@ -267,7 +290,9 @@ TEST(ProgramInput, StopSignalsEndAHeadlessGameWithItsSaveWhole)
             if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         ASSERT_TRUE(ready) << "signal " << sig;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // some frames of play
+        // Some frames of play, short of winning level 1 (about a thousand frames, which an
+        // undrawn headless run plays in well under half a second).
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const auto sent = Clock::now();
         ::kill(pid, sig);
         const int code = finish(pid, std::chrono::seconds(20));

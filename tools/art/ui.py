@@ -139,6 +139,8 @@ def buttons():
         p["buttom/Btn_%s_Off.png" % key] = c.image()
     p["Btn_Pause.png"] = round_button(52, "blue", icons.pause, None, icon_scale=0.42)
     p["SelectLevel/Btn_Back.png"] = pill_button(132, 58, "pink", "Back", icons.arrow_left, word_size=26)
+    # The result popups' "watch the best game of this level": a replay, so the play sign.
+    p["buttom/Btn_Watch_Best.png"] = pill_button(210, 58, "purple", "Best game", icons.play, word_size=24)
     return p
 
 

@@ -15,26 +15,6 @@
 #include "services/GameData.h"
 
 #include <cstdlib>
-#include <ctime>
-
-namespace {
-
-// Seed 0 reads 12:34:56; each seed moves the clock on a minute, through an hour's worth of
-// minutes and seconds. Shadow bubbles read only the minutes and the seconds.
-std::tm clockAt(long seed)
-{
-    std::tm t{};
-    t.tm_year = 124;
-    t.tm_mon = 5;
-    t.tm_mday = 1;
-    t.tm_hour = 12;
-    const long minutes = 34 + (seed % 3600 + 3600) % 3600;
-    t.tm_min = static_cast<int>(minutes % 60);
-    t.tm_sec = static_cast<int>((56 + minutes / 60) % 60);
-    return t;
-}
-
-} // namespace
 
 HeadlessSession::HeadlessSession(const Options& options)
     : savedAssetRoot(engine::AssetFiles::getInstance().getAssetRoot()), savedLogLevel(engine::Log::getMinimumLevel())
@@ -74,7 +54,7 @@ HeadlessSession::HeadlessSession(const Options& options)
     BubbleList::setScriptedShots(options.scriptedShots);
     if (options.clock != Clock::System) {
         const long clockSeed = options.clock == Clock::FollowsSeed ? options.seed.value_or(0) : 0;
-        boardrules::setLocalTimeSource([clockSeed] { return clockAt(clockSeed); });
+        boardrules::setLocalTimeSource([clockSeed] { return boardrules::seededLocalTime(clockSeed); });
     }
     engine::AudioEngine::getInstance().clearPlayedEffects();
     if (options.seed) srand48(*options.seed);

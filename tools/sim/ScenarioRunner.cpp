@@ -42,7 +42,7 @@ constexpr int kDeepestNesting = 32;
 // Design coordinates a touch may name; far beyond the screen, short of anything that could overflow.
 constexpr int kFarthestTouch = 100000;
 
-const std::set<std::string> kTopKeys = {"level", "map", "seed", "window", "save", "shots", "newKindCards", "actions"};
+const std::set<std::string> kTopKeys = {"level", "map", "seed", "window", "save", "shots", "newKindCards", "actions", "replay"};
 const std::set<std::string> kUntil = {"playing", "settled", "won", "lost", "popup"};
 const std::set<std::string> kPhases = {"began", "moved", "ended", "cancelled"};
 // A pad's buttons by the names scenarios use, and its stick's directions past half way.
@@ -179,6 +179,11 @@ bool ScenarioRunner::load(const Json::Value& s, std::string* error)
                 return fail(error, "\"shots\"[" + std::to_string(i) + "] must be a shot kind 0 to 11");
             shots.push_back(list[i].asInt());
         }
+    }
+    if (s.isMember("replay")) {
+        std::string why;
+        if (!ReplayFile::resultFromJson(s["replay"], recorded, &why)) return fail(error, why);
+        hasRecording = s["replay"].isMember("end");
     }
     if (s.isMember("actions")) {
         const Json::Value& list = s["actions"];
@@ -639,7 +644,39 @@ bool ScenarioRunner::run(std::string* error)
     report = snapshot();
     report["reports"] = reports;
     if (!autoplayReport.isNull()) report["autoplay"] = autoplayReport;
+    if (hasRecording) report["replay"] = compareWithRecording();
     return true;
+}
+
+Json::Value ScenarioRunner::compareWithRecording() const
+{
+    const std::string popup = popupName();
+    const std::string state = popup == "win" ? "won" : popup == "fail" ? "lost" : "unfinished";
+    Json::Value recordedGrid(Json::arrayValue);
+    for (const std::vector<int>& row : recorded.grid) {
+        Json::Value line(Json::arrayValue);
+        for (int kind : row) line.append(kind);
+        recordedGrid.append(line);
+    }
+    Json::Value r(Json::objectValue);
+    r["result"] = state;
+    r["coins"] = GameData::getInstance()->getGoldNum();
+    Json::Value differences(Json::arrayValue);
+    if (state != recorded.state) differences.append("result: " + state + ", recorded " + recorded.state);
+    if (report["totalScore"].asInt() != recorded.totalScore)
+        differences.append("totalScore: " + report["totalScore"].asString() + ", recorded " +
+                           std::to_string(recorded.totalScore));
+    if (r["coins"].asInt() != recorded.coins)
+        differences.append("coins: " + r["coins"].asString() + ", recorded " + std::to_string(recorded.coins));
+    if (report["grid"] != recordedGrid) differences.append("grid: the bubbles left differ from the recording's");
+    r["differences"] = differences;
+    r["matches"] = differences.empty();
+    return r;
+}
+
+bool ScenarioRunner::matchesRecording() const
+{
+    return !report.isMember("replay") || report["replay"]["matches"].asBool();
 }
 
 std::string ScenarioRunner::reportText() const

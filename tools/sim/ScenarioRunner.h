@@ -5,6 +5,7 @@
 #pragma once
 
 #include "HeadlessSession.h"
+#include "services/ReplayFile.h"
 
 #include <json/value.h>
 
@@ -32,6 +33,9 @@ public:
     const Json::Value& getReport() const { return report; }
     // The report as one line of JSON.
     std::string reportText() const;
+    // False when the scenario is a replay whose end (result, score, coins, grid) came out other
+    // than its recording showed; the report's "replay" says where.
+    bool matchesRecording() const;
 
     // Where a relative "map" of the scenario is taken from: the scenario file's folder when it is
     // read with loadFile, else the current folder.
@@ -70,6 +74,7 @@ private:
     void touch(const std::string& phase, float x, float y);
     void pressKeys(const Action& a);
     Json::Value snapshot() const;
+    Json::Value compareWithRecording() const;
     BubbleList* board() const;
     std::string popupName() const;
     // `path` taken from `dir` ("" for the current folder), as an absolute path.
@@ -83,6 +88,8 @@ private:
     std::vector<int> shots;
     bool newKindCards = false; // levels show the cards of kinds not met yet
     std::vector<Action> actions;
+    bool hasRecording = false;
+    ReplayFile::Result recorded; // the end a replay's recording showed
     std::string baseDir;
     std::string outputDir;
 

@@ -15,6 +15,8 @@ const char* const kUsage =
     "       orbvolley-sim --autoplay LEVEL [--seed S | --seeds FIRST-LAST] [--map FILE.tmx] [--max-shots N]\n"
     "                     [--aim-error DEGREES] [--aim-frames N] [--play stars|key]\n"
     "  --out DIR   where the scenario's screenshots are written (default: the current folder)\n"
+    "  a replay the game recorded is a scenario: it is played and its end checked against the\n"
+    "  recording's (exit status 3 when they differ)\n"
     "  a relative \"map\" in a scenario is taken from the scenario file's folder, a --map from the\n"
     "  current folder; seeds are 0 to 4294967295\n";
 
@@ -161,5 +163,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s\n", runner.reportText().c_str());
+    if (!runner.matchesRecording()) {
+        std::fprintf(stderr, "orbvolley-sim: %s: the replay ended otherwise than its recording\n", argv[first]);
+        return 3;
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The level select: row states, scores and stars for a save, the opening offsets (as worked out,
 // and as shown once brought within the list), score formatting, touching rows, and leaving by the
-// back button (with its click) and the back key (without).
+// back button (with its click) and the back key (without); the player's own levels after level 80.
+#include "board/BubbleMap.h"
 #include "engine/render/TextureCache.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Label.h"
@@ -10,6 +11,12 @@
 #include "menus/LevelMain.h"
 #include "menus/MainLayer.h"
 #include "services/GameData.h"
+#include "services/ReplayFile.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -221,3 +228,42 @@ TEST_F(LevelSelectTest, CoinCountIsTheSavedBalance)
 }
 
 } // namespace
+
+TEST_F(LevelSelectTest, OwnLevelsFollowLevelEightyOpenAndStartAsOwnLevels)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(ORBVOLLEY_TEST_OUTPUT) / "own-levels" / std::to_string(::getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Kept by content: two files of the same bytes would share one best score.
+    fs::copy_file(fs::path(ORBVOLLEY_ASSET_ROOT) / "Bubble" / "2.tmx", dir / "b_castle.tmx");
+    fs::copy_file(fs::path(ORBVOLLEY_ASSET_ROOT) / "Bubble" / "3.tmx", dir / "a_tower.tmx");
+    std::ofstream(dir / "notes.txt") << "not a level";
+    LevelListLayer::setOwnLevelFolder(dir.string());
+    const std::string castle = (dir / "b_castle.tmx").string();
+    KeyValueStore::shared().setIntegerForKey(GameData::ownLevelBestKey(ReplayFile::fileHash(castle)), 30000);
+    open(5);
+    LevelListLayer::setOwnLevelFolder("");
+
+    // The 82 rows, the heading, then the files by name; the best score lights its stars.
+    EXPECT_EQ(list->numberOfCellsInTableView(list->getTableView()), 85);
+    EXPECT_EQ(texts(row(82)), (std::vector<std::string>{"Your levels"}));
+    EXPECT_EQ(texts(row(83)), (std::vector<std::string>{"1", "a_tower", "0"}));
+    EXPECT_EQ(texts(row(84)), (std::vector<std::string>{"2", "b_castle", "30,000"}));
+    EXPECT_EQ(count(pictures(row(84)), "SelectLevel/Star_Light.png"), 3);
+    // The list still opens on the current level.
+    EXPECT_EQ(list->getTableView()->getContentOffset(), LevelListLayer::initialOffset(5) - Vec2(0, 3 * 81));
+
+    TableViewCell* cell = row(84);
+    cell->setIdx(84);
+    list->tableCellTouched(list->getTableView(), cell);
+    EXPECT_EQ(GameData::getInstance()->getOwnLevel(), ReplayFile::fileHash(castle));
+    EXPECT_EQ(BubbleMap::getLevelFileOverride(), castle);
+    // Choosing one of the 80 afterwards plays it, not the file.
+    cell = row(3);
+    cell->setIdx(3);
+    list->tableCellTouched(list->getTableView(), cell);
+    EXPECT_EQ(GameData::getInstance()->getOwnLevel(), "");
+    EXPECT_EQ(BubbleMap::getLevelFileOverride(), "");
+    fs::remove_all(dir);
+}

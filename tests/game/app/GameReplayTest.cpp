@@ -1,0 +1,96 @@
+// Watching a kept game from inside the game: it plays on a save of its own (the player's is not
+// read or written), the player's touches do not reach it, its keys pace it, and Escape gives the
+// player's save back before leaving.
+#include "app/GameReplay.h"
+
+#include "HeadlessSession.h"
+#include "app/MainGame.h"
+#include "app/SceneManage.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "services/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+MainGame* runningGame()
+{
+    Scene* scene = FrameLoop::getInstance()->getRunningScene();
+    for (Node* child : scene ? scene->getChildren() : std::vector<Node*>())
+        if (auto* game = dynamic_cast<MainGame*>(child)) return game;
+    return nullptr;
+}
+
+void press(int key)
+{
+    FrameLoop::getInstance()->getEventDispatcher()->dispatchKey(key, true);
+    FrameLoop::getInstance()->getEventDispatcher()->dispatchKey(key, false);
+}
+
+} // namespace
+
+TEST(GameReplay, WatchingLeavesThePlayersSaveAloneAndTakesNoTouch)
+{
+    HeadlessSession::Options o;
+    o.save = {{"GOLD", 4321}, {"UNLOCK_LEVEL", 7}};
+    HeadlessSession session(o);
+    session.runEmptyScene();
+    session.run(1);
+
+    const fs::path dir = fs::path(ORBVOLLEY_TEST_OUTPUT) / "game-replay" / std::to_string(::getpid());
+    fs::create_directories(dir);
+    ReplayFile replay;
+    replay.level = 3;
+    replay.seed = 11;
+    replay.save = {{"GOLD", 55}};
+    replay.result.frames = 600;
+    std::string error;
+    ASSERT_TRUE(replay.write((dir / "watch.json").string(), &error)) << error;
+
+    bool left = false;
+    ASSERT_TRUE(SceneManage::getInstance()->watchReplay((dir / "watch.json").string(), [&] { left = true; }, &error))
+        << error;
+    session.run(60);
+    MainGame* game = runningGame();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(GameReplay::isPlaying());
+    // The replay's own save: its coins, no frontier of the player's; a write lands there.
+    EXPECT_EQ(GameData::getInstance()->getGoldNum(), 55);
+    EXPECT_EQ(GameData::getInstance()->getUnlockLevel(), 1);
+    GameData::getInstance()->setGoldNum(9);
+
+    // The player's touch stops ahead of the board.
+    FrameLoop::getInstance()->getEventDispatcher()->dispatchTouch(TouchPhase::Began, 1, Vec2(240, 400));
+    EXPECT_TRUE(game->isTouchFree());
+    FrameLoop::getInstance()->getEventDispatcher()->dispatchTouch(TouchPhase::Ended, 1, Vec2(240, 400));
+
+    FrameLoop* loop = FrameLoop::getInstance();
+    press(KeyCode::letter('F'));
+    EXPECT_EQ(loop->getFramesPerTick(), 2);
+    press(KeyCode::Space);
+    EXPECT_EQ(loop->getFramesPerTick(), 0);
+    press(KeyCode::Right);
+    EXPECT_EQ(loop->takeFramesForTick(), 1);
+    EXPECT_EQ(loop->takeFramesForTick(), 0);
+    press(KeyCode::Space);
+    EXPECT_EQ(loop->getFramesPerTick(), 2);
+
+    press(KeyCode::Back);
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(GameReplay::isPlaying());
+    EXPECT_EQ(loop->getFramesPerTick(), 1);
+    EXPECT_EQ(KeyValueStore::shared().getIntegerForKey("GOLD"), 4321);
+    EXPECT_EQ(KeyValueStore::shared().getIntegerForKey("UNLOCK_LEVEL"), 7);
+    fs::remove_all(dir);
+}
