@@ -5,6 +5,7 @@
 #include "bridge/LanguageData.h"
 #include "services/GameData.h"
 #include "services/GameSaveManage.h"
+#include "services/GameSettings.h"
 #include "services/GameSoundManage.h"
 #include "widgets/ParticleManager.h"
 
@@ -32,6 +33,7 @@ void GameMain::appEnd()
 {
     GameSaveManage::deleteInstance();
     GameSoundManage::deleteInstance();
+    GameSettings::deleteInstance();
     SceneManage::deleteInstance();
     GameData::deleteInstance();
     LanguageData::deleteInstance();

@@ -37,7 +37,9 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ProgressTimer.h"
 #include "services/GameData.h"
+#include "services/GameSettings.h"
 #include "services/GameSoundManage.h"
+#include "widgets/AimGuide.h"
 #include "widgets/Coin.h"
 #include "widgets/ParticleManager.h"
 #include "widgets/PraiseText.h"
@@ -104,6 +106,8 @@ BubbleList::~BubbleList()
 bool BubbleList::init(int mode)
 {
     if (!BaseLayer::init()) return false;
+    creep = GameSettings::getInstance()->getCreepScale();
+    boardSpeed *= creep;
     risingFlag = moveUpFlag = moveDownFlag = false;
     steelCounted = steelStopped = blastMuted = false;
     gameWinFlag = gameFailFlag = gamePauseFlag = false;
@@ -212,6 +216,8 @@ void BubbleList::buildLauncher()
     shooter->setPosition(launcherPosition);
     shooter->setAnchorPoint(Vec2(0.5f, 0.2f));
     addChild(shooter, 5);
+    aimGuide = AimGuide::create();
+    if (aimGuide) addChild(aimGuide, 4);
 
     tipSprite = TipSprite::creatTipSprite(0);
     if (tipSprite) {
@@ -518,6 +524,7 @@ bool BubbleList::touchBegan(const Vec2& p)
     const float a = setArrowLineAngle(p);
     if (!boardrules::isAimAccepted(a)) return false;
     shooter->setRotation(a + 90);
+    setGuideAim(p);
     return true;
 }
 
@@ -525,13 +532,28 @@ void BubbleList::touchMoved(const Vec2& p)
 {
     if (!started || playState == 2 || playState == 3) return;
     const float a = setArrowLineAngle(p);
-    if (boardrules::isAimAccepted(a)) shooter->setRotation(a + 90);
+    if (!boardrules::isAimAccepted(a)) return;
+    shooter->setRotation(a + 90);
+    if (guideAiming) guideTouch = p;
 }
 
-void BubbleList::touchCancelled(const Vec2& /*p*/) {}
+void BubbleList::touchCancelled(const Vec2& /*p*/) { clearGuideAim(); }
+
+void BubbleList::setGuideAim(const Vec2& touch)
+{
+    guideAiming = true;
+    guideTouch = touch;
+}
+
+void BubbleList::clearGuideAim()
+{
+    guideAiming = false;
+    if (aimGuide) aimGuide->hide();
+}
 
 void BubbleList::touchEnded(const Vec2& p)
 {
+    clearGuideAim();
     if (!started || playState == 2 || playState == 3) return;
     const float a = setArrowLineAngle(p);
     if (!boardrules::isAimAccepted(a)) return;
@@ -705,6 +727,7 @@ Bubble* BubbleList::changeShotToBubbleOnList(float x, float y, int row, int col)
     if (!shot) return nullptr;
     Bubble* b = createBubble(row, col, shot->getType());
     if (!b) return nullptr;
+    lastPlacedCell = {row, col};
     RefPtr<Bubble> keep(b);
     const Vec2 target = b->getPosition() + managedPosition;
     const Vec2 iv = Vec2(shot->getVelocityX(), shot->getVelocityY()) / (1500 * winScaleY);
@@ -1090,6 +1113,13 @@ void BubbleList::onManagedUpdate(float dt)
     repeatSound(fuseTimer, SOUND_FUSE_BURNING, dt, fuse);
     repeatSound(fireTimer, SOUND_FIRE_BURNING, dt, burning);
     onCheckGameStatus(dt);
+    // After the board's move of this frame: the guide starts from the board a release would find.
+    if (aimGuide) {
+        const bool resting = playState == 1 && currentShot && !currentShot->isOnShot() &&
+                             currentShot->getPosition() == launcherPosition;
+        if (guideAiming && resting) aimGuide->showFor(*this, guideTouch);
+        else aimGuide->hide();
+    }
 }
 
 void BubbleList::setBubbleVelocityY(float v)
@@ -1138,7 +1168,9 @@ void BubbleList::onCheckGameStatus(float dt)
         if (risingFlag) flag = boardrules::MotionFlag::Rising;
         else if (moveUpFlag) flag = boardrules::MotionFlag::MoveUp;
         else if (moveDownFlag) flag = boardrules::MotionFlag::MoveDown;
-        boardSpeed = boardrules::speedFor(flag, bottomRowDepth);
+        // Read every frame: a change made in the pause popup shows as soon as play goes on.
+        creep = GameSettings::getInstance()->getCreepScale();
+        boardSpeed = boardrules::speedFor(flag, bottomRowDepth, creep);
         setBubbleVelocityY(boardSpeed);
     }
     if (isListTouchCriticalLine(dt)) loseLevel();
@@ -1327,6 +1359,7 @@ BoardSnapshot BubbleList::snapshot() const
     p.dangerLineY = dangerLineY;
     p.visibleHeight = visibleSize.height;
     p.velocityY = boardSpeed;
+    p.creep = creep;
     p.midLineY = midLineY;
     p.lineExcess = lineExcess;
     p.motion = risingFlag     ? boardrules::MotionFlag::Rising
