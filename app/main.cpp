@@ -9,10 +9,12 @@
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AssetFiles.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/View.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
+#include "services/GameSettings.h"
 
 #include <cstdio>
 #include <memory>
@@ -33,7 +35,7 @@ const char* const kUsage =
     "  --save PATH         the save file (default: $ORBVOLLEY_SAVE, else\n"
     "                      $XDG_DATA_HOME/orbvolley/save.db or ~/.local/share/orbvolley/save.db);\n"
     "                      ':memory:' plays without saving\n"
-    "  --window WxH        window size in pixels (default 480x720)\n"
+    "  --window WxH        window size (default: as it was left last time, else 480x720)\n"
     "  --demo              show the engine's demo scene instead of the game\n"
     "  --autoplay          the bot plays each level that is opened, and goes on to the next\n"
     "  --level N           with --autoplay: open level N from the main menu at once\n"
@@ -112,6 +114,7 @@ int main(int argc, char** argv)
     engine::RunOptions options;
     bool demo = false;
     bool autoplay = false;
+    bool sizeGiven = false;
     long startLevel = 0;
     std::string savePath;
     for (int i = 1; i < argc; ++i) {
@@ -130,6 +133,7 @@ int main(int argc, char** argv)
             ++i;
             if (!parseSize(v, options.width, options.height))
                 return refuse("--window wants WxH, each side 64 to 8192 pixels, for example 480x720 (not '" + v + "')");
+            sizeGiven = true;
         } else if (arg == "--save") {
             ++i;
             if (v.empty()) return refuse("--save wants a file name");
@@ -180,6 +184,16 @@ int main(int argc, char** argv)
 
     if (!openSave(savePath.empty() ? engine::KeyValueStore::defaultPath() : savePath)) return 1;
     DesktopHost::install();
+    // The window comes back as it was left, unless the command line names a size.
+    engine::WindowPlacement window;
+    if (!options.headless && !sizeGiven && GameSettings::getInstance()->getSavedWindow(window)) {
+        options.width = window.width;
+        options.height = window.height;
+        options.positioned = window.positioned;
+        options.x = window.x;
+        options.y = window.y;
+        options.fullscreen = window.fullscreen;
+    }
     // The bot looks at the screen once a frame, after the game's own updates, and plays with
     // touches as a player would; it rests its finger on each aim for a moment so that it is seen.
     AutoplayBot::Options botOptions;

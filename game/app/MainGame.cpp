@@ -6,6 +6,7 @@
 #include "board/BubbleList.h"
 #include "bridge/LanguageData.h"
 #include "dialogs/BubbleLayerPlayMenu.h"
+#include "dialogs/QuestionDialog.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "menus/OptionsLayer.h"
 
 using namespace engine;
 
@@ -87,7 +89,7 @@ void MainGame::onTouchCancelled(Touch* touch)
 
 void MainGame::onKeyReleased(int keyCode)
 {
-    if (keyCode != KeyCode::Back || !boardLayer) return;
+    if (keyCode != KeyCode::Back || !boardLayer || QuestionDialog::closeOpen() || OptionsLayer::closeOpen()) return;
     if (boardLayer->getChildByTag(BubbleList::TAG_RESULT_POPUP)) {
         SceneManage::getInstance()->gotoSelectScene();
         return;
@@ -99,4 +101,19 @@ void MainGame::onKeyReleased(int keyCode)
     }
     if (boardLayer->getChildByTag(BubbleList::TAG_PAUSE_POPUP))
         boardLayer->removeChildByTag(BubbleList::TAG_PAUSE_POPUP, true);
+}
+
+void MainGame::pauseForFocusLoss()
+{
+    Scene* scene = FrameLoop::getInstance()->getRunningScene();
+    MainGame* game = nullptr;
+    if (scene)
+        for (Node* child : scene->getChildren())
+            if ((game = dynamic_cast<MainGame*>(child))) break;
+    BubbleList* board = game ? game->boardLayer : nullptr;
+    if (!board || board->getPlayState() >= 2 || LanguageData::getInstance()->isPausePopupOpen() ||
+        board->getChildByTag(BubbleList::TAG_RESULT_POPUP) || board->getChildByTag(BubbleList::TAG_SHOP))
+        return;
+    if (auto* menu = dynamic_cast<BubbleLayerPlayMenu*>(board->getChildByTag(BubbleList::TAG_PLAY_MENU)))
+        menu->addPause(false);
 }

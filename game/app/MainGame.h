@@ -22,6 +22,9 @@ public:
     // A touch the system took back: releases the board for the next touch, fires nothing.
     void onTouchCancelled(engine::Touch* touch);
     void onKeyReleased(int keyCode);
+    // The window lost focus or was minimised: the running game screen, if any, opens its pause
+    // popup (quietly), unless a popup is already up or the level is over.
+    static void pauseForFocusLoss();
 
     BubbleList* getBoardLayer() const { return boardLayer; }
     bool isTouchFree() const { return touchFree; }
