@@ -802,7 +802,8 @@ void BubbleList::onLightBubbleExplored(Bubble* laser)
 void BubbleList::showLightFlame(Bubble* laser, int /*unused*/)
 {
     const int kind = laser->getType();
-    if (!bubblekind::isLaser(kind)) return;
+    // The beam's flash is left out under the reduced effects option; the sweep is the same.
+    if (!bubblekind::isLaser(kind) || GameSettings::getInstance()->isReducedEffects()) return;
     Sprite* flame = Sprite::create("laser.png");
     flame->setPosition(laser->getPosition() + Vec2(0, 5));
     int k = 0;
