@@ -13,8 +13,9 @@ TEXTS = [
     ("KeyText", "Free the key to win: hit it, make it fall, or catch it in a blast or a laser beam."),
     ("Controls", "Controls"),
     ("ControlsText", "Touch above the launcher to aim and lift your finger to shoot; bubbles bounce off the side "
-                     "walls. Tap the next bubble to swap it with the one on the launcher. Tap again while a shot "
-                     "flies to speed it up."),
+                     "walls. Tap the next bubble to swap it, or tap while a shot flies to speed it up. The gear "
+                     "button's options add an aim guide, a slower creep, volumes, fewer effects and fullscreen "
+                     "(F11 or Alt+Enter)."),
     ("GoldTitle", "Coin Bubble"),
     ("GoldText", "Hit it, drop it or blast it to collect 10 coins. Your shot flies on through it."),
     ("BoxTitle", "Treasure Box"),
