@@ -97,7 +97,7 @@ public:
         out.fullscreen = isFullscreen();
         if (!out.fullscreen) {
             SDL_GetWindowSize(window, &out.width, &out.height);
-            SDL_GetWindowPosition(window, &out.x, &out.y);
+            placeOf(out.x, out.y);
             out.positioned = true;
         }
         return true;
@@ -109,8 +109,20 @@ private:
     {
         if (isFullscreen()) return;
         SDL_GetWindowSize(window, &windowed.width, &windowed.height);
-        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        placeOf(windowed.x, windowed.y);
         windowed.positioned = true;
+    }
+
+    // Where to create the window to see it here again: SDL gives the place of the window's inside,
+    // but a new window is placed by its frame's corner, so the frame is taken off.
+    void placeOf(int& x, int& y) const
+    {
+        SDL_GetWindowPosition(window, &x, &y);
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+            x -= left;
+            y -= top;
+        }
     }
 
     static bool isFullscreenKey(const SDL_Keysym& key)
