@@ -37,13 +37,13 @@ namespace {
 
 constexpr const char* kNameFont = "Help/title.fnt";
 constexpr const char* kValueFont = "Help/info.fnt";
-constexpr float kNameScale = 0.66f;
+constexpr float kNameScale = 0.62f;
 constexpr float kValueScale = 0.8f;
 constexpr float kNameX = 46;     // left end of the row names
-constexpr float kControlX = 352; // centre of the value buttons and sliders
+constexpr float kControlX = 360; // centre of the value buttons and sliders
 constexpr float kChoiceScale = 0.86f;
-constexpr float kTrackScale = 0.7f; // the slider's 200-pixel track drawn 140 units wide
-constexpr float kSliderStep = 5;    // volumes go in steps of 5 %
+constexpr float kTrackScale = 0.62f; // the slider's 200-pixel track drawn 124 units wide
+constexpr float kSliderStep = 5;     // volumes go in steps of 5 %
 constexpr Color4B kShade{12, 6, 40, 150};
 
 const char* onOff(bool on) { return on ? "On" : "Off"; }
