@@ -1,6 +1,7 @@
 // The main menu: where its buttons are drawn, the switches' images and their click rule, the
 // overlays that take every touch, and the back key asking the host to leave (also over an overlay).
 #include "bridge/LanguageData.h"
+#include "dialogs/QuestionDialog.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/ShellFixture.h"
@@ -10,6 +11,9 @@
 #include "menus/OptionsLayer.h"
 #include "menus/ShopMain.h"
 #include "services/GameSoundManage.h"
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -138,6 +142,30 @@ TEST_F(MainMenuTest, BackKeyAsksTheHostToLeaveEvenOverAnOverlay)
     }
     frameLoop->getEventDispatcher()->dispatchKey(KeyCode::Enter, false);
     EXPECT_EQ(hostCalls("exitGame"), expected);
+}
+
+TEST_F(MainMenuTest, ASaveSetAsideIsToldOnceWithWhereItWent)
+{
+    const std::filesystem::path folder = std::filesystem::path(ORBVOLLEY_TEST_OUTPUT) / "set_aside";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "save.db").string();
+    std::ofstream(path) << "not a save at all, but long enough to be read as one............";
+    std::string message;
+    KeyValueStore::setShared(KeyValueStore::open(path, &message));
+    ASSERT_EQ(KeyValueStore::shared().getSetAsidePath(), path + ".corrupt") << message;
+
+    open();
+    QuestionDialog* notice = QuestionDialog::getOpen();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getText(), MainLayer::SET_ASIDE_NOTICE);
+    EXPECT_EQ(notice->getYesItem(), nullptr) << "a notice has OK only";
+    tap(worldCentre(notice->getNoItem()));
+    run(1);
+    EXPECT_EQ(QuestionDialog::getOpen(), nullptr);
+    open();
+    EXPECT_EQ(QuestionDialog::getOpen(), nullptr) << "told once";
+    KeyValueStore::setShared(KeyValueStore::open(":memory:", &message));
 }
 
 TEST_F(MainMenuTest, PlayFadesToTheLevelSelect)
