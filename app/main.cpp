@@ -13,11 +13,13 @@
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AssetFiles.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/View.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
 #include "menus/LevelListLayer.h"
+#include "services/GameSettings.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -40,7 +42,7 @@ const char* const kUsage =
     "  --save PATH         the save file (default: $ORBVOLLEY_SAVE, else\n"
     "                      $XDG_DATA_HOME/orbvolley/save.db or ~/.local/share/orbvolley/save.db);\n"
     "                      ':memory:' plays without saving\n"
-    "  --window WxH        window size in pixels (default 480x720)\n"
+    "  --window WxH        window size (default: as it was left last time, else 480x720)\n"
     "  --demo              show the engine's demo scene instead of the game\n"
     "  --autoplay          the bot plays each level that is opened, and goes on to the next\n"
     "  --level N           with --autoplay: open level N from the main menu at once\n"
@@ -254,6 +256,16 @@ int main(int argc, char** argv)
         SceneManage::setFirstScreen([mapPath] { SceneManage::getInstance()->playOwnLevel(mapPath); });
     }
     DesktopHost::install();
+    // The window comes back as it was left, unless the command line names a size.
+    engine::WindowPlacement window;
+    if (!options.headless && !windowGiven && GameSettings::getInstance()->getSavedWindow(window)) {
+        options.width = window.width;
+        options.height = window.height;
+        options.positioned = window.positioned;
+        options.x = window.x;
+        options.y = window.y;
+        options.fullscreen = window.fullscreen;
+    }
     // The bot looks at the screen once a frame, after the game's own updates, and plays with
     // touches as a player would; it rests its finger on each aim for a moment so that it is seen.
     AutoplayBot::Options botOptions;

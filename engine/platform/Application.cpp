@@ -75,7 +75,14 @@ int Application::run(const RunOptions& options)
         View::setDefaultFactory([&] { return View::createHeadless(options.width, options.height); });
     } else {
         View::setDefaultFactory([&]() -> View* {
-            auto platform = createWindowPlatform(options.title, options.width, options.height, &windowError);
+            WindowPlacement placement;
+            placement.width = options.width;
+            placement.height = options.height;
+            placement.positioned = options.positioned;
+            placement.x = options.x;
+            placement.y = options.y;
+            placement.fullscreen = options.fullscreen;
+            auto platform = createWindowPlatform(options.title, placement, &windowError);
             return platform ? View::createWithPlatform(std::move(platform)) : nullptr;
         });
     }
@@ -146,6 +153,7 @@ int Application::run(const RunOptions& options)
             nextFrame = now; // far behind (a debugger, a stall): do not race to catch up
         }
     }
+    applicationWillEnd();
     if (stopSignal) {
         // Cut short: the last frame was never reached, so there is no screenshot of it.
         const int sig = stopSignal;

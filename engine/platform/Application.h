@@ -10,6 +10,9 @@ struct RunOptions {
     std::string title = "Orb Volley";
     int width = 480; // window size in pixels
     int height = 720;
+    bool positioned = false; // the window at (x, y) on the desktop; else centred
+    int x = 0, y = 0;
+    bool fullscreen = false;
     // No window: a headless surface, stepped `frames` times at the frame interval (for demos and
     // screenshots on machines without a display). 0 frames runs until the game ends.
     bool headless = false;
@@ -32,6 +35,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The loop has ended and the window is still there (also after SIGINT or SIGTERM): the last
+    // moment to read what the window looks like.
+    virtual void applicationWillEnd() {}
 
     // Runs until the FrameLoop ends or the window closes. Returns the process exit code; 1 with a
     // one-line message on stderr when no window can be opened. SIGINT or SIGTERM ends the loop

@@ -31,6 +31,15 @@ struct InputEvent {
     int keyCode = 0; // keys: engine key code (KeyCode::Back is the back key)
 };
 
+// Where a desktop window sits and how large it is, in screen coordinates (not pixels: on a
+// high-density screen a window has more pixels than that).
+struct WindowPlacement {
+    int width = 480, height = 720;
+    bool positioned = false; // false: centred on the first display
+    int x = 0, y = 0;
+    bool fullscreen = false; // the whole of its own display, at the desktop's mode
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -45,10 +54,18 @@ public:
     // Writes what was last drawn as a PNG file.
     virtual bool saveScreenshot(const std::string& path, std::string* error) = 0;
     virtual bool isHeadless() const = 0;
+    // A desktop window only; a headless surface has none and ignores the calls.
+    virtual void setFullscreen(bool) {}
+    virtual bool isFullscreen() const { return false; }
+    // The window's place and size as it was last shown in a window (not fullscreen), and whether
+    // it is fullscreen now; false when there is no window.
+    virtual bool getWindowPlacement(WindowPlacement&) const { return false; }
 };
 
-// A desktop window (null with `error` set when there is no display).
-std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int width, int height, std::string* error);
+// A resizable desktop window (null with `error` set when there is no display). A placement that
+// lies on no display any more is centred on the first one. F11 and Alt+Enter toggle fullscreen.
+std::unique_ptr<Platform> createWindowPlatform(const std::string& title, const WindowPlacement& placement,
+                                               std::string* error);
 // An in-memory surface drawn by SDL's software renderer.
 std::unique_ptr<Platform> createHeadlessPlatform(int width, int height, std::string* error);
 

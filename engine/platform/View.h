@@ -1,6 +1,8 @@
 // The view: the drawing surface (window or headless) and how the design area maps onto it. With
 // the fixed-width policy the design width always spans the surface, and the visible height follows
-// the surface's shape: a surface w x h pixels shows 480 x 480*h/w design units.
+// the surface's shape: a surface w x h pixels shows 480 x 480*h/w design units. The visible height
+// may be held to a range, or held at what it is now; then the visible area keeps its shape, is
+// drawn as large as the surface allows and centred, and the rest of the surface stays black.
 #pragma once
 
 #include "engine/base/RefCounted.h"
@@ -44,6 +46,16 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Rect getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
+    // Fixed width only: the visible height stays within [minHeight, maxHeight] design units
+    // whatever the surface's shape (0 for no bound).
+    void setVisibleHeightRange(float minHeight, float maxHeight);
+    // Fixed width only: the visible height stays what it is now, so that screens laid out once
+    // stay right when the surface changes size; false lets it follow the surface again.
+    void holdVisibleHeight(bool hold);
+    // Where the visible area is drawn on the surface, in pixels (origin top-left).
+    Rect getViewportRect() const;
+    // Design units at the surface's lower-left pixel: the renderer's mapping origin.
+    Vec2 getMappingOrigin() const;
     // A window pixel (origin top-left) in design units (origin bottom-left of the visible area).
     Vec2 pixelToDesign(const Vec2& pixel) const;
 
@@ -54,6 +66,8 @@ private:
     std::unique_ptr<Platform> platform;
     Size designSize{480, 720};
     ResolutionPolicy policy = ResolutionPolicy::FixedWidth;
+    float minVisibleHeight = 0, maxVisibleHeight = 0; // design units, 0 for no bound
+    float heldVisibleHeight = 0;                      // design units, 0 while not held
 };
 
 } // namespace engine

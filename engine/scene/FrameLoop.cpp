@@ -231,7 +231,7 @@ void FrameLoop::render()
 {
     Renderer& renderer = view->getPlatform().getRenderer();
     const Size frame = view->getFrameSize();
-    renderer.setMapping(view->getScale(), view->getVisibleOrigin(), frame.height);
+    renderer.setMapping(view->getScale(), view->getMappingOrigin(), frame.height);
     renderer.resetDrawCalls();
     renderer.clear({0, 0, 0, 255});
     const AffineTransform identity;
@@ -247,7 +247,12 @@ void FrameLoop::render()
             black = static_cast<float>(1 - (transition->elapsed - half) / half);
         }
     }
+    // Letterboxed: what lies outside the visible area stays off the black bars.
+    const Rect viewport = view->getViewportRect();
+    const bool boxed = viewport.size.width + 0.5f < frame.width || viewport.size.height + 0.5f < frame.height;
+    if (boxed) renderer.pushClipRect(getVisibleRect());
     if (shown) shown->visit(renderer, identity, 255, white);
+    if (boxed) renderer.popClipRect();
     if (black > 0) {
         const Rect r = getVisibleRect();
         const Vec2 quad[4] = {{r.getMinX(), r.getMinY()},

@@ -240,6 +240,7 @@ std::unique_ptr<KeyValueStore>& sharedSlot()
 
 struct KeyValueStore::Impl {
     std::string path;
+    std::string setAside; // where a corrupt file found at opening went; empty when none
     sqlite3* db = nullptr;
     sqlite3_stmt* selectValue = nullptr;
     sqlite3_stmt* upsertValue = nullptr;
@@ -482,6 +483,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path, std:
                            ", but a fresh store fails too: " + freshReason);
         out = "save store " + path + " is not usable (" + reason + "); moved it to " + dest +
               " and started a fresh one";
+        impl->setAside = dest;
         Log::warning(kTag, "%s", out.c_str());
     } else if (!inMemory && sqlite3_db_readonly(impl->db, "main") == 1) {
         out = "save store " + path + " is read-only: progress will not be saved";
@@ -532,6 +534,10 @@ std::string KeyValueStore::defaultPath()
 }
 
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
+
+const std::string& KeyValueStore::getSetAsidePath() const { return impl->setAside; }
+
+void KeyValueStore::forgetSetAsidePath() { impl->setAside.clear(); }
 
 KeyValueStore::~KeyValueStore() = default;
 

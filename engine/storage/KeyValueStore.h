@@ -47,6 +47,11 @@ public:
     // ~/.local/share/orbvolley/save.db.
     static std::string defaultPath();
 
+    // Where open() moved a corrupt file it found, so that the player can be told; empty when it
+    // found none, or once the notice has been given (forgetSetAsidePath).
+    const std::string& getSetAsidePath() const;
+    void forgetSetAsidePath();
+
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;

@@ -6,6 +6,7 @@
 #include "engine/ui/KeyFocus.h"
 #include "services/GameData.h"
 #include "services/GameSaveManage.h"
+#include "services/GameSettings.h"
 #include "services/GameSoundManage.h"
 #include "widgets/ParticleManager.h"
 
@@ -34,6 +35,7 @@ void GameMain::appEnd()
 {
     GameSaveManage::deleteInstance();
     GameSoundManage::deleteInstance();
+    GameSettings::deleteInstance();
     SceneManage::deleteInstance();
     GameData::deleteInstance();
     LanguageData::deleteInstance();

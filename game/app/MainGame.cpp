@@ -8,6 +8,7 @@
 #include "bridge/LanguageData.h"
 #include "dialogs/BubbleLayerPlayMenu.h"
 #include "dialogs/NewKindCard.h"
+#include "dialogs/QuestionDialog.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/KeyFocus.h"
+#include "menus/OptionsLayer.h"
 #include "services/InputSettings.h"
 
 using namespace engine;
@@ -168,6 +170,7 @@ void MainGame::onKeyReleased(int keyCode)
         }
     // A screen over the game that answers the back key (the controls) takes it first.
     if (keyCode != KeyCode::Back || !boardLayer || !KeyFocus::takeKey()) return;
+    if (QuestionDialog::closeOpen() || OptionsLayer::closeOpen()) return;
     if (boardLayer->getChildByTag(BubbleList::TAG_RESULT_POPUP)) {
         SceneManage::getInstance()->gotoSelectScene();
         return;
@@ -179,4 +182,19 @@ void MainGame::onKeyReleased(int keyCode)
     }
     if (boardLayer->getChildByTag(BubbleList::TAG_PAUSE_POPUP))
         boardLayer->removeChildByTag(BubbleList::TAG_PAUSE_POPUP, true);
+}
+
+void MainGame::pauseForFocusLoss()
+{
+    Scene* scene = FrameLoop::getInstance()->getRunningScene();
+    MainGame* game = nullptr;
+    if (scene)
+        for (Node* child : scene->getChildren())
+            if ((game = dynamic_cast<MainGame*>(child))) break;
+    BubbleList* board = game ? game->boardLayer : nullptr;
+    if (!board || board->getPlayState() >= 2 || LanguageData::getInstance()->isPausePopupOpen() ||
+        board->getChildByTag(BubbleList::TAG_RESULT_POPUP) || board->getChildByTag(BubbleList::TAG_SHOP))
+        return;
+    if (auto* menu = dynamic_cast<BubbleLayerPlayMenu*>(board->getChildByTag(BubbleList::TAG_PLAY_MENU)))
+        menu->addPause(false);
 }

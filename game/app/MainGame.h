@@ -32,6 +32,9 @@ public:
     void onTouchCancelled(engine::Touch* touch);
     void onKeyPressed(int keyCode);
     void onKeyReleased(int keyCode);
+    // The window lost focus or was minimised: the running game screen, if any, opens its pause
+    // popup (quietly), unless a popup is already up or the level is over.
+    static void pauseForFocusLoss();
 
     BubbleList* getBoardLayer() const { return boardLayer; }
     bool isTouchFree() const { return touchFree; }

@@ -145,7 +145,8 @@ int praiseKind(int n)
     return -1;
 }
 
-float speedFor(MotionFlag flag, int e)
+namespace {
+float ownSpeed(MotionFlag flag, int e)
 {
     if (e <= 0) return -100;
     if (e <= 5) return flag == MotionFlag::None ? -100 : -9.5f;
@@ -156,6 +157,13 @@ float speedFor(MotionFlag flag, int e)
     case MotionFlag::None: break;
     }
     return -9.5f;
+}
+} // namespace
+
+float speedFor(MotionFlag flag, int e, float creep)
+{
+    const float speed = ownSpeed(flag, e);
+    return speed < 0 ? speed * creep : speed;
 }
 
 float aimAngle(engine::Vec2 launcher, engine::Vec2 p)

@@ -90,9 +90,10 @@ int praiseKind(int n);
 // A removal of n bubbles at once earns a praise word: six or more, by a shot that did not bounce.
 bool earnsPraise(int n, bool bounced);
 
-// The speed rule. Flags in their order of precedence.
+// The speed rule. Flags in their order of precedence. `creep` scales the downward speeds only (the
+// player's creep speed option: 1, 0.75 or 0.5).
 enum class MotionFlag { Rising, MoveUp, MoveDown, None };
-float speedFor(MotionFlag flag, int bottomRowDepth);
+float speedFor(MotionFlag flag, int bottomRowDepth, float creep = 1);
 
 // Aiming: the angle the board computes for a touch at p with the launcher at l (board at the
 // origin of its parent), and whether the cone accepts it.

@@ -38,7 +38,9 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ProgressTimer.h"
 #include "services/GameData.h"
+#include "services/GameSettings.h"
 #include "services/GameSoundManage.h"
+#include "widgets/AimGuide.h"
 #include "widgets/Coin.h"
 #include "widgets/ParticleManager.h"
 #include "widgets/PraiseText.h"
@@ -105,6 +107,8 @@ BubbleList::~BubbleList()
 bool BubbleList::init(int mode)
 {
     if (!BaseLayer::init()) return false;
+    creep = GameSettings::getInstance()->getCreepScale();
+    boardSpeed *= creep;
     risingFlag = moveUpFlag = moveDownFlag = false;
     steelCounted = steelStopped = blastMuted = false;
     gameWinFlag = gameFailFlag = gamePauseFlag = false;
@@ -232,6 +236,8 @@ void BubbleList::buildLauncher()
     shooter->setPosition(launcherPosition);
     shooter->setAnchorPoint(Vec2(0.5f, 0.2f));
     addChild(shooter, 5);
+    aimGuide = AimGuide::create();
+    if (aimGuide) addChild(aimGuide, 4);
 
     tipSprite = TipSprite::creatTipSprite(0);
     if (tipSprite) {
@@ -569,6 +575,7 @@ bool BubbleList::touchBegan(const Vec2& p)
     const float a = setArrowLineAngle(p);
     if (!boardrules::isAimAccepted(a)) return false;
     shooter->setRotation(a + 90);
+    setGuideAim(p);
     return true;
 }
 
@@ -576,13 +583,28 @@ void BubbleList::touchMoved(const Vec2& p)
 {
     if (!started || playState == 2 || playState == 3) return;
     const float a = setArrowLineAngle(p);
-    if (boardrules::isAimAccepted(a)) shooter->setRotation(a + 90);
+    if (!boardrules::isAimAccepted(a)) return;
+    shooter->setRotation(a + 90);
+    if (guideAiming) guideTouch = p;
 }
 
-void BubbleList::touchCancelled(const Vec2& /*p*/) {}
+void BubbleList::touchCancelled(const Vec2& /*p*/) { clearGuideAim(); }
+
+void BubbleList::setGuideAim(const Vec2& touch)
+{
+    guideAiming = true;
+    guideTouch = touch;
+}
+
+void BubbleList::clearGuideAim()
+{
+    guideAiming = false;
+    if (aimGuide) aimGuide->hide();
+}
 
 void BubbleList::touchEnded(const Vec2& p)
 {
+    clearGuideAim();
     if (!started || playState == 2 || playState == 3) return;
     const float a = setArrowLineAngle(p);
     if (!boardrules::isAimAccepted(a)) return;
@@ -772,6 +794,7 @@ Bubble* BubbleList::changeShotToBubbleOnList(float x, float y, int row, int col)
     if (!shot) return nullptr;
     Bubble* b = createBubble(row, col, shot->getType());
     if (!b) return nullptr;
+    lastPlacedCell = {row, col};
     RefPtr<Bubble> keep(b);
     const Vec2 target = b->getPosition() + managedPosition;
     const Vec2 iv = Vec2(shot->getVelocityX(), shot->getVelocityY()) / (1500 * winScaleY);
@@ -846,7 +869,8 @@ void BubbleList::onLightBubbleExplored(Bubble* laser)
 void BubbleList::showLightFlame(Bubble* laser, int /*unused*/)
 {
     const int kind = laser->getType();
-    if (!bubblekind::isLaser(kind)) return;
+    // The beam's flash is left out under the reduced effects option; the sweep is the same.
+    if (!bubblekind::isLaser(kind) || GameSettings::getInstance()->isReducedEffects()) return;
     Sprite* flame = Sprite::create("laser.png");
     flame->setPosition(laser->getPosition() + Vec2(0, 5));
     int k = 0;
@@ -1159,6 +1183,13 @@ void BubbleList::onManagedUpdate(float dt)
     repeatSound(fuseTimer, SOUND_FUSE_BURNING, dt, fuse);
     repeatSound(fireTimer, SOUND_FIRE_BURNING, dt, burning);
     onCheckGameStatus(dt);
+    // After the board's move of this frame: the guide starts from the board a release would find.
+    if (aimGuide) {
+        const bool resting = playState == 1 && currentShot && !currentShot->isOnShot() &&
+                             currentShot->getPosition() == launcherPosition;
+        if (guideAiming && resting) aimGuide->showFor(*this, guideTouch);
+        else aimGuide->hide();
+    }
 }
 
 // A plate of the top bar, and what is written on it, fades while a key lies under it, so that the
@@ -1235,7 +1266,9 @@ void BubbleList::onCheckGameStatus(float dt)
         if (risingFlag) flag = boardrules::MotionFlag::Rising;
         else if (moveUpFlag) flag = boardrules::MotionFlag::MoveUp;
         else if (moveDownFlag) flag = boardrules::MotionFlag::MoveDown;
-        boardSpeed = boardrules::speedFor(flag, bottomRowDepth);
+        // Read every frame: a change made in the pause popup shows as soon as play goes on.
+        creep = GameSettings::getInstance()->getCreepScale();
+        boardSpeed = boardrules::speedFor(flag, bottomRowDepth, creep);
         setBubbleVelocityY(boardSpeed);
     }
     if (isListTouchCriticalLine(dt)) loseLevel();
@@ -1426,6 +1459,7 @@ BoardSnapshot BubbleList::snapshot() const
     p.dangerLineY = dangerLineY;
     p.visibleHeight = visibleSize.height;
     p.velocityY = boardSpeed;
+    p.creep = creep;
     p.midLineY = midLineY;
     p.lineExcess = lineExcess;
     p.motion = risingFlag     ? boardrules::MotionFlag::Rising

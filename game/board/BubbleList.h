@@ -19,6 +19,7 @@ class Label;
 class ProgressTimer;
 class Sprite;
 } // namespace engine
+class AimGuide;
 class BubbleMap;
 class PraiseText;
 class Shooter;
@@ -69,6 +70,14 @@ public:
     void touchEnded(const engine::Vec2& p);
     // A touch the system took back: forgets it, fires nothing.
     void touchCancelled(const engine::Vec2& p);
+    // The aim the guide follows while the player aims (the touches set it; other ways of aiming
+    // may too), and its end; the guide is drawn at the end of each frame while the shot rests
+    // on the launcher.
+    void setGuideAim(const engine::Vec2& touch);
+    void clearGuideAim();
+    AimGuide* getAimGuide() const { return aimGuide; }
+    // The cell the last shot settled in (invalid before the first).
+    boardrules::Cell getLastPlacedCell() const { return lastPlacedCell; }
     void removeShot();
     void onPrepareShot();
     // By keys and pad: turns the launcher by `degrees` (positive clockwise), kept within the aims a
@@ -265,7 +274,12 @@ private:
     float midLineY = 0;
     float ceilingY = 658;
     float dangerLineY = 0;
-    float boardSpeed = -9.5f; // units per second, positive up
+    float boardSpeed = -9.5f;     // units per second, positive up
+    float creep = 1;              // the creep speed option in force: 1, 0.75 or 0.5
+    AimGuide* aimGuide = nullptr; // child, over the bubbles and under the shot
+    bool guideAiming = false;     // the player is aiming at guideTouch
+    engine::Vec2 guideTouch;
+    boardrules::Cell lastPlacedCell;
     int startMode = 0;
     Shot** shotPool = nullptr; // 24 retained shots
     Shot* currentShot = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/sprites/Sprite.h"
+#include "services/GameSettings.h"
 #include "services/GameSoundManage.h"
 
 using namespace engine;
@@ -134,6 +135,8 @@ void LiveBoard::praise(Cell k, int removed, bool bounced)
 
 void LiveBoard::glow(Cell k)
 {
+    // No flashes under the reduced effects option.
+    if (GameSettings::getInstance()->isReducedEffects()) return;
     if (Bubble* b = at(k))
         if (Node* ef = b->getChildByName("bubbleEf")) ef->setVisible(true);
 }

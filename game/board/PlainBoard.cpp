@@ -286,7 +286,7 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
         while (!board.holds(lowRow, leftmost)) ++leftmost;
         const bool resting = board.at(lowRow, leftmost).position.y >= board.midLineY && board.tipY >= m.ceilingY &&
                              board.lineExcess <= 0;
-        if (!resting) board.velocityY = speedFor(board.motion, depth);
+        if (!resting) board.velocityY = speedFor(board.motion, depth, board.creep);
     };
     auto depthBelowCeiling = [&]() {
         const int lowRow = heldRow;
@@ -308,6 +308,7 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
             continue;
         }
         out.frames = frame - recoil;
+        if (opt.path) opt.path->push_back(pos);
 
         if (pos.y > board.dangerLineY) {
             // The sweep: from where the last wall check left the shot, twice the frame's way ahead.
@@ -343,6 +344,7 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
                 case Touch::What::Land:
                     // The flight ends here; settleShot carries the touch out.
                     out.touch = t;
+                    if (opt.path) opt.path->push_back(P);
                     return finish(t.what == Touch::What::Key     ? ShotEnd::Key
                                   : t.what == Touch::What::Blast ? ShotEnd::Blast
                                   : t.what == Touch::What::Laser ? ShotEnd::Laser
@@ -382,12 +384,13 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
 
         // The wall check.
         if (pos.x < minX || pos.x > maxX) {
+            pos.x = pos.x < minX ? minX : maxX;
+            if (opt.path) opt.path->push_back(pos);
             if (opt.maxWallBounces >= 0 && out.wallBounces >= opt.maxWallBounces) return finish(ShotEnd::WallLimit, {});
             moveX = -moveX;
             vel.x = moveX * speed;
             ++bounces;
             ++out.wallBounces;
-            pos.x = pos.x < minX ? minX : maxX;
         }
         // What the board does in the next frame (the second half of a blast or a sweep).
         runQueued(steps);

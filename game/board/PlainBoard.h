@@ -34,6 +34,7 @@ struct PlainBoard {
     // the ceiling and the motion request in force; false keeps velocityY.
     bool followSpeedRule = true;
     MotionFlag motion = MotionFlag::None;
+    float creep = 1; // the share of the speed rule's downward speeds the board moves at
     float midLineY = 481.75f;
     float lineExcess = 0; // how far the map had to scroll up at the start
 
@@ -94,6 +95,9 @@ struct TraceOptions {
     // Stop once the shot would bounce off a side wall for the (n + 1)-th time; -1 for no limit.
     int maxWallBounces = -1;
     int maxFrames = 600;
+    // When set, receives the shot's place at the start of each frame of its flight, where it met
+    // a side wall and where it touched what ended the flight (the aim guide draws it).
+    std::vector<engine::Vec2>* path = nullptr;
 };
 
 enum class ShotEnd {

@@ -3,6 +3,7 @@
 
 #include "bridge/JniExports.h"
 #include "bridge/LanguageData.h"
+#include "dialogs/QuestionDialog.h"
 #include "engine/base/Log.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/bridge/desktop/DesktopHostBackend.h"
@@ -41,8 +42,13 @@ DesktopHostBackend* DesktopHost::install()
     host->registerStaticMethod(activityClass, "getInstance", LanguageData::kGetInstanceSignature,
                                [activity](const Args&) { return HostValue(activity); });
     host->registerMethod(activityClass, "exitGame", "()V", [](HostObject, const Args&) {
-        Log::info(kTag, "exitGame: leaving the game");
-        engine::FrameLoop::getInstance()->end();
+        auto leave = [] {
+            Log::info(kTag, "exitGame: leaving the game");
+            engine::FrameLoop::getInstance()->end();
+        };
+        // A desktop player may have pressed Escape only to close something: ask first, in the
+        // game's own look. With no screen to ask on, leave at once.
+        if (!QuestionDialog::getOpen() && !QuestionDialog::ask(QUIT_QUESTION, leave)) leave();
         return HostValue();
     });
     auto logged = [host, &activityClass](const char* method, const char* signature) {

@@ -1,4 +1,5 @@
-// The game's host activity on the desktop, answered in-process: leaving quits the game, ads, the
+// The game's host activity on the desktop, answered in-process: leaving asks "Quit Orb Volley?"
+// with Yes and No and quits on Yes (closing the window still quits at once), ads, the
 // rating dialog and the statistics go to the log, a video is always available, and watching one
 // grants coins a couple of seconds later through the exported addCoins, on the game's thread.
 #pragma once
@@ -18,4 +19,5 @@ public:
     static constexpr float VIDEO_SECONDS = 2.0f; // from "watchVideo" to the coins
     static constexpr int VIDEO_COINS = 50;
     static constexpr int LANGUAGE = 1; // what "GetLanguage" answers
+    static constexpr const char* QUIT_QUESTION = "Quit Orb Volley?";
 };

@@ -34,9 +34,9 @@ bool BubbleLayerPlayMenu::init()
 
 void BubbleLayerPlayMenu::menuPauseback(RefCounted*) { addPause(); }
 
-void BubbleLayerPlayMenu::addPause()
+void BubbleLayerPlayMenu::addPause(bool click)
 {
-    GameSoundManage::getInstance()->playSound(SOUND_CLICK);
+    if (click) GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     Node* board = getParent();
     if (!board) return;
     BubbleLayerPlayPopup* popup = BubbleLayerPlayPopup::create();

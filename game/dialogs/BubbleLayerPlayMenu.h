@@ -17,8 +17,9 @@ public:
     // The pause button's action.
     void menuPauseback(engine::RefCounted* sender);
     // The same, for the game scene's back key: click, build the pause popup and add it to this
-    // layer's parent (the board) at the centre of the visible area, z-order 20, tag 3003.
-    void addPause();
+    // layer's parent (the board) at the centre of the visible area, z-order 20, tag 3003. Without
+    // `click` (the window lost focus) no sound plays.
+    void addPause(bool click = true);
 
     engine::MenuItemImage* getPauseItem() const { return pauseItem; }
 

@@ -14,6 +14,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "menus/OptionsLayer.h"
 #include "services/GameSoundManage.h"
 
 using namespace engine;
@@ -76,7 +77,14 @@ void BubbleLayerPlayPopup::addPopupMenu()
                                       [this](RefCounted* sender) { menuSoundCallback(sender); });
     soundItem->setPosition(resumeItem->getPosition() + Vec2(-20, -140));
 
-    menu = Menu::create({resumeItem, backItem, musicItem, soundItem});
+    optionsItem = MenuItemImage::create("buttom/Btn_Options.png", "buttom/Btn_Options.png", [](RefCounted*) {
+        GameSoundManage::getInstance()->playSound(SOUND_CLICK);
+        OptionsLayer::open();
+    });
+    optionsItem->setScale(0.8f);
+    optionsItem->setPosition(0, -175);
+
+    menu = Menu::create({resumeItem, backItem, musicItem, soundItem, optionsItem});
     menu->setPosition(0, 0);
     addChild(menu, 6);
 
@@ -90,7 +98,7 @@ void BubbleLayerPlayPopup::addPopupMenu()
     pauseHeld = true;
     // The popup itself stays alive: its buttons animate and it may schedule.
     for (Node* item : {static_cast<Node*>(resumeItem), static_cast<Node*>(backItem), static_cast<Node*>(musicItem),
-                       static_cast<Node*>(soundItem)})
+                       static_cast<Node*>(soundItem), static_cast<Node*>(optionsItem)})
         actions->resumeTarget(item);
     scheduler->resumeTarget(this);
     actions->resumeTarget(this);
@@ -112,6 +120,7 @@ void BubbleLayerPlayPopup::showMusic() { fadeInThen(musicItem, &BubbleLayerPlayP
 
 void BubbleLayerPlayPopup::showMenu()
 {
+    optionsItem->runAction(FadeIn::create(kFadeSeconds));
     backItem->runAction(Sequence::create(
         {FadeIn::create(kFadeSeconds), DelayTime::create(kAdDelaySeconds), CallFunc::create([this] { showAD(); })}));
 }

@@ -55,6 +55,8 @@ public:
     engine::MenuItemImage* getBackItem() const { return backItem; }
     engine::MenuItemImage* getMusicItem() const { return musicItem; }
     engine::MenuItemImage* getSoundItem() const { return soundItem; }
+    // Opens the options screen over the popup; the game stays frozen under it.
+    engine::MenuItemImage* getOptionsItem() const { return optionsItem; }
     engine::MenuItemImage* getResumeItem() const { return resumeItem; }
 
 private:
@@ -71,7 +73,8 @@ private:
     engine::MenuItemImage* musicItem = nullptr;
     engine::MenuItemImage* soundItem = nullptr;
     engine::MenuItemImage* resumeItem = nullptr;
-    std::set<const void*> pausedTargets; // scheduler targets this popup paused
+    engine::MenuItemImage* optionsItem = nullptr; // fades in with Back
+    std::set<const void*> pausedTargets;          // scheduler targets this popup paused
     // Nodes whose actions this popup paused, held so that none goes away before it is resumed.
     std::vector<engine::RefPtr<engine::Node>> pausedActionTargets;
     bool pauseHeld = false; // the freeze is on and not yet undone

@@ -9,6 +9,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "services/GameSettings.h"
 #include "services/GameSoundManage.h"
 
 #include <utility>
@@ -26,6 +27,18 @@ void ResultPopup::addPanel()
     background->setPosition(0, 0);
     background->setScaleY(winScaleY);
     addChild(background, 0);
+    addCreepBadge();
+}
+
+void ResultPopup::addCreepBadge()
+{
+    // The level was played with the board creeping slower than usual: the result says so.
+    const int creep = GameSettings::getInstance()->getCreepPercent();
+    if (creep >= 100) return;
+    Sprite* badge = Sprite::create(creep >= 75 ? "Options/Badge_Creep75.png" : "Options/Badge_Creep50.png");
+    if (!badge) return;
+    badge->setPosition(0, -200 * winScaleY);
+    addChild(badge, 1, TAG_CREEP_BADGE);
 }
 
 Sprite* ResultPopup::addTitle(const std::string& image)

@@ -41,11 +41,15 @@ public:
     engine::MenuItemImage* getBackItem() const { return backItem; }
     engine::MenuItemImage* getWatchItem() const { return watchItem; }
 
+    // The badge under the buttons that shows the creep speed when it is not 100 %.
+    static constexpr int TAG_CREEP_BADGE = 3050;
+
 protected:
     ResultPopup() = default;
 
-    // The panel, stretched to the screen's height, at the popup's centre.
+    // The panel, stretched to the screen's height, at the popup's centre, with the creep badge.
     void addPanel();
+    void addCreepBadge();
     // The title picture near the top of the panel; returns it.
     engine::Sprite* addTitle(const std::string& image);
     // Restart at `restartAt`, Back on the left, the third button (`thirdImage`, `onThird`) on the

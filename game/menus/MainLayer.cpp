@@ -4,15 +4,18 @@
 #include "app/SceneManage.h"
 #include "app/VisibleRect.h"
 #include "bridge/LanguageData.h"
+#include "dialogs/QuestionDialog.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/KeyFocus.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "menus/HelpMain.h"
+#include "menus/OptionsLayer.h"
 #include "menus/ShopMain.h"
 #include "services/GameSoundManage.h"
 
@@ -54,21 +57,38 @@ bool MainLayer::init()
     MenuItemImage* sound = item(soundImagePath(GameSoundManage::getInstance()->isSoundOn()),
                                 &MainLayer::menuSoundCallback);
     sound->setPosition(p + Vec2(170 * wf, -80));
+    MenuItemImage* options = item("buttom/Btn_Options.png", &MainLayer::menuOptionsCallback);
+    options->setPosition(p + Vec2(185 * wf, -245 * hf));
 
     // The group is scaled about the window centre, drawing each button at C + 0.835 (p - C).
-    Menu* buttons = Menu::create({play, help, shop, music, sound});
+    Menu* buttons = Menu::create({play, help, shop, music, sound, options});
     buttons->setPosition(0, 0);
     buttons->setScale(BUTTON_SCALE);
     addChild(buttons, 6);
 
     EventListenerKeyboard* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [](int keyCode) {
+        if (keyCode != KeyCode::Back || QuestionDialog::closeOpen() || OptionsLayer::closeOpen()) return;
         // Also while the help or shop overlay is open: the host decides how to leave.
         // A screen over us that answers the back key (the controls) takes it first.
-        if (keyCode == KeyCode::Back && KeyFocus::takeKey()) LanguageData::getInstance()->exitGame();
+        if (KeyFocus::takeKey()) LanguageData::getInstance()->exitGame();
     };
     FrameLoop::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
+}
+
+void MainLayer::onEnterTransitionDidFinish()
+{
+    BaseLayer::onEnterTransitionDidFinish();
+    tellAboutSetAsideSave();
+}
+
+void MainLayer::tellAboutSetAsideSave()
+{
+    KeyValueStore& store = KeyValueStore::shared();
+    const std::string aside = store.getSetAsidePath();
+    if (aside.empty() || QuestionDialog::getOpen()) return;
+    if (QuestionDialog::tell(SET_ASIDE_NOTICE, aside)) store.forgetSetAsidePath();
 }
 
 const char* MainLayer::musicImagePath(bool on) { return on ? "buttom/Btn_Music_On.png" : "buttom/Btn_Music_Off.png"; }
@@ -95,6 +115,12 @@ void MainLayer::menuHelpCallback(RefCounted*)
 {
     GameSoundManage::getInstance()->playSound(SOUND_CLICK);
     if (HelpMain* help = HelpMain::create()) getParent()->addChild(help, 20, TAG_HELP_LAYER);
+}
+
+void MainLayer::menuOptionsCallback(RefCounted*)
+{
+    GameSoundManage::getInstance()->playSound(SOUND_CLICK);
+    OptionsLayer::open();
 }
 
 void MainLayer::menuShopCallback(RefCounted*)

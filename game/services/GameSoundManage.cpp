@@ -2,8 +2,8 @@
 #include "services/GameSoundManage.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "services/GameSaveManage.h"
+#include "services/GameSettings.h"
 
 using engine::AudioEngine;
 
@@ -37,6 +37,17 @@ GameSoundManage::GameSoundManage()
     audio.preloadBackgroundMusic(GameSoundMapping::getSoundPath(SOUND_BG));
     for (int id = SOUND_ALARM; id < SOUND_ID_COUNT; ++id)
         audio.preloadEffect(GameSoundMapping::getSoundPath(static_cast<GAME_RES_SOUND_ID>(id)));
+    applyVolumes();
+}
+
+void GameSoundManage::applyVolumes()
+{
+    const GameSettings* settings = GameSettings::getInstance();
+    // The menu music plays at half its level, as it always has; the volume option scales that.
+    const float own = currentMusic == SOUND_BG ? 0.5f : 1.0f;
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.setBackgroundMusicVolume(own * static_cast<float>(settings->getMusicVolume()) / 100.0f);
+    audio.setEffectsVolume(static_cast<float>(settings->getEffectsVolume()) / 100.0f);
 }
 
 void GameSoundManage::setMusicOn(bool on)
@@ -62,9 +73,8 @@ void GameSoundManage::playMusic(GAME_RES_SOUND_ID id)
     AudioEngine& audio = AudioEngine::getInstance();
     if (audio.isBackgroundMusicPlaying() && id == currentMusic) return;
     audio.playBackgroundMusic(GameSoundMapping::getSoundPath(id), true);
-    audio.setBackgroundMusicVolume(id == SOUND_BG ? 0.5f : 1.0f);
-    engine::Log::debug("sound", "volume is ");
     currentMusic = id;
+    applyVolumes();
 }
 
 void GameSoundManage::stopMusic() { AudioEngine::getInstance().stopBackgroundMusic(false); }

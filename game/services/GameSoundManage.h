@@ -22,6 +22,10 @@ public:
     void stopMusic();
     void playSound(GAME_RES_SOUND_ID id);
 
+    // The music's level (its own, times the music volume option) and the effects volume option,
+    // given to the audio engine; run whenever the options change.
+    void applyVolumes();
+
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const;
     void setEffectsVolume(float volume);

@@ -2,6 +2,7 @@
 #include "widgets/ParticleManager.h"
 
 #include "engine/data/PlistReader.h"
+#include "services/GameSettings.h"
 
 ParticleManager* ParticleManager::mInstance = nullptr;
 ParticleManager::CGarbo ParticleManager::mGarbo;
@@ -34,5 +35,10 @@ void ParticleManager::AddPlistData(const std::string& path)
 engine::ValueMap ParticleManager::GetPlistData(const std::string& path) const
 {
     auto it = templates.find(templateKey(path));
-    return it == templates.end() ? engine::ValueMap{} : it->second;
+    if (it == templates.end()) return {};
+    engine::ValueMap effect = it->second;
+    // Reduced effects: the same effect with fewer particles (it emits them more slowly too).
+    auto count = effect.find("maxParticles");
+    if (count != effect.end()) count->second = GameSettings::getInstance()->particleCount(count->second.asInt());
+    return effect;
 }

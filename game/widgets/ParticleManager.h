@@ -14,7 +14,8 @@ public:
     // Reads the plist at `path` (a missing file gives an empty template) and keeps it under the
     // path without its ".plist"; a template already kept under that key stays.
     void AddPlistData(const std::string& path);
-    // A copy of the template of `path`; an empty dictionary for one never added.
+    // A copy of the template of `path`, with a quarter of its particles under the reduced effects
+    // option; an empty dictionary for one never added.
     engine::ValueMap GetPlistData(const std::string& path) const;
 
     static std::string templateKey(const std::string& path);

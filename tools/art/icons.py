@@ -148,3 +148,18 @@ def star(c, cx, cy, r, inner=0.47):
         pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
     m = gfx.polygon(c, pts)
     return gfx.grow(gfx.grow(m, -r * 0.06, c.ss), r * 0.06, c.ss)
+
+
+def gear(c, cx, cy, s):
+    """A cog with eight teeth and a hole: the options button."""
+    teeth = []
+    for k in range(8):
+        a = k * math.pi / 4
+        ca, sa = math.cos(a), math.sin(a)
+        pts = []
+        for along, across in ((0.28, -0.11), (0.56, -0.08), (0.56, 0.08), (0.28, 0.11)):
+            pts.append((cx + along * s * ca - across * s * sa, cy + along * s * sa + across * s * ca))
+        teeth.append(gfx.polygon(c, pts))
+    body = gfx.circle(c, cx, cy, 0.4 * s)
+    hole = gfx.circle(c, cx, cy, 0.16 * s)
+    return np.clip(np.maximum.reduce(teeth + [body]) - hole, 0, 1)

@@ -66,6 +66,7 @@ def build():
     p["showText/Txt_Title_Complete.png"] = ribbon_title("Level Clear!", 380, 54, "gold")
     p["showText/Txt_Title_GameOver.png"] = ribbon_title("Game Over", 360, 54, "orange")
     p["showText/Txt_Title_Controls.png"] = ribbon_title("Controls", 320, 54, "gold")
+    p["showText/Txt_Title_Options.png"] = ribbon_title("Options", 300, 54, "gold")
     p["showText/Txt_Title_Help.png"] = text_picture("Help", 240, 60, 54, "gold")
     p["showText/Txt_Title_Shop.png"] = text_picture("Shop", 240, 60, 54, "gold")
     # the level list title leaves its lower part free for the coin counter that overlaps it

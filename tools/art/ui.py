@@ -900,12 +900,91 @@ def controls_row(w=380, h=36):
     return c.image()
 
 
+# ---------------------------------------------------------------- options and questions
+
+def slider_track(w=200, h=22):
+    """The well a volume slider's knob runs along; the gold fill (slider_fill) is laid
+    over it from the left up to the knob."""
+    c = Canvas(w, h, SS)
+    glass_pill(c, 1, 1, w - 1, h - 1, opacity=0.85)
+    return c.image()
+
+
+def slider_fill(w=200, h=22):
+    c = Canvas(w, h, SS)
+    style.glossy_rrect(c, 3, 3, w - 3, h - 3, (h - 6) / 2.0, hexrgb("#fff2a0"), hexrgb("#f0a010"),
+                       border=INK, border_w=1.5, shadow=0)
+    return c.image()
+
+
+def slider_knob(size=38):
+    return round_button(size, "pink")
+
+
+def choice_pill(w=150, h=44):
+    """A blank value button of the options rows; the game writes the value on it."""
+    c = Canvas(w, h, SS)
+    style.glossy_rrect(c, 2, 2, w - 2, h - 3, h / 2.0 - 2, BTN_COLOURS["purple"][0], BTN_COLOURS["purple"][1],
+                       border=INK, border_w=2.5)
+    return c.image()
+
+
+def option_row(w=440, h=50):
+    """The plate under one row of the options screen."""
+    c = Canvas(w, h, SS)
+    glass_pill(c, 1, 2, w - 1, h - 2, opacity=0.32)
+    return c.image()
+
+
+def guide_dot(size=12):
+    """One dot of the aim guide."""
+    c = Canvas(size, size, SS)
+    m = gfx.circle(c, size / 2.0, size / 2.0, size / 2.0 - 2.2)
+    c.paint(gfx.grow(m, 1.5, SS), INK, 0.8)
+    c.paint(m, WHITE)
+    return c.image()
+
+
+def creep_badge(percent, w=150, h=40):
+    """The result popups' note that the board crept slower than usual."""
+    c = Canvas(w, h, SS)
+    style.glossy_rrect(c, 2, 2, w - 2, h - 3, h / 2.0 - 2, hexrgb("#8af4ff"), hexrgb("#1296c8"), border=INK,
+                       border_w=2.5)
+    style.lettering(c, "Creep %d%%" % percent, 21, w / 2.0, h / 2.0 - 1.5, top=WHITE, bottom=hexrgb("#e4e9ff"),
+                    outline=INK, outline_w=2.6)
+    return c.image()
+
+
+def question_panel(w=400, h=250):
+    """The panel of a yes-or-no question (quit the game?) and of a one-off notice."""
+    return panel(w, h, rad=24, header=58)
+
+
+def options_art():
+    p = {}
+    p["buttom/Btn_Options.png"] = round_button(118, "cyan", icons.gear, "Options", icon_scale=0.44, word_size=21)
+    p["buttom/Btn_Yes.png"] = pill_button(150, 58, "green", "Yes", word_size=28)
+    p["buttom/Btn_No.png"] = pill_button(150, 58, "pink", "No", word_size=28)
+    p["buttom/Btn_Ok.png"] = pill_button(150, 58, "green", "OK", word_size=28)
+    p["Options/Slider_Track.png"] = slider_track()
+    p["Options/Slider_Fill.png"] = slider_fill()
+    p["Options/Slider_Knob.png"] = slider_knob()
+    p["Options/Btn_Choice.png"] = choice_pill()
+    p["Options/Row.png"] = option_row()
+    p["Options/Guide_Dot.png"] = guide_dot()
+    p["Options/Badge_Creep75.png"] = creep_badge(75)
+    p["Options/Badge_Creep50.png"] = creep_badge(50)
+    p["Options/Question_bg.png"] = question_panel()
+    return p
+
+
 def build():
     p = {}
     p["ui/Controls_Row.png"] = controls_row()
     p["buttom/Btn_Controls.png"] = pill_button(160, 58, "blue", "Controls", word_size=24)
     p["ui/Focus_Corner.png"] = focus_corner()
     p.update(buttons())
+    p.update(options_art())
     p["popup_bg.png"] = popup_panel()
     p["Banner.png"] = banner()
     p["SelectLevel/Shade.png"] = shade()

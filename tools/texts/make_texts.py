@@ -13,8 +13,9 @@ TEXTS = [
     ("KeyText", "Free the key to win: hit it, make it fall, or catch it in a blast or a laser beam."),
     ("Controls", "Controls"),
     ("ControlsText", "Drag above the launcher and let go to shoot, or turn it with Left and Right (Shift: finer) "
-                     "and shoot with Space or Up; shoot again to speed a shot up. Tab swaps in the next bubble. "
-                     "On a pad the stick aims, A shoots and X swaps; Controls lists every key."),
+                     "and shoot with Space or Up; on a pad the stick aims, A shoots and X swaps. Tab swaps in the "
+                     "next bubble, and Controls lists every key. The gear button's options add an aim guide, a "
+                     "slower creep, volumes, fewer effects and fullscreen (F11 or Alt+Enter)."),
     ("GoldTitle", "Coin Bubble"),
     ("GoldText", "Hit it, drop it or blast it to collect 10 coins. Your shot flies on through it."),
     ("BoxTitle", "Treasure Box"),

@@ -1,7 +1,8 @@
 // The desktop window: an SDL window and renderer, and the one place where SDL's events become
 // engine input. The left mouse button and touch fingers are touches; Escape, Backspace and the
-// phone's back key are the back key; gamepads become keys (SdlGamepads); a minimised or unfocused window sends the game
-// to the background.
+// phone's back key are the back key; gamepads become keys (SdlGamepads); a minimised or unfocused
+// window sends the game to the background. F11 and Alt+Enter toggle fullscreen here, before the
+// game sees any key.
 #include "engine/input/Touch.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlGamepads.h"
@@ -48,7 +49,13 @@ int keyCodeFor(SDL_Keycode key)
 
 class SdlWindowPlatform final : public Platform {
 public:
-    SdlWindowPlatform(SDL_Window* w, SDL_Renderer* r) : window(w), native(r), renderer(r) { gamepads.start(); }
+    // `asked` stands for the window's place while it starts fullscreen.
+    SdlWindowPlatform(SDL_Window* w, SDL_Renderer* r, const WindowPlacement& asked)
+        : window(w), native(r), renderer(r), windowed(asked)
+    {
+        rememberPlacement();
+        gamepads.start();
+    }
     ~SdlWindowPlatform() override
     {
         SDL_DestroyRenderer(native);
@@ -93,7 +100,55 @@ public:
 
     bool isHeadless() const override { return false; }
 
+    void setFullscreen(bool on) override
+    {
+        if (on == isFullscreen()) return;
+        if (on) rememberPlacement();
+        // The desktop's own mode on the display the window is on: no mode switch, no other screen.
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+    bool isFullscreen() const override { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    bool getWindowPlacement(WindowPlacement& out) const override
+    {
+        out = windowed;
+        out.fullscreen = isFullscreen();
+        if (!out.fullscreen) {
+            SDL_GetWindowSize(window, &out.width, &out.height);
+            placeOf(out.x, out.y);
+            out.positioned = true;
+        }
+        return true;
+    }
+
 private:
+    // The window's place while it is a window, kept for the run after a fullscreen one.
+    void rememberPlacement()
+    {
+        if (isFullscreen()) return;
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+        placeOf(windowed.x, windowed.y);
+        windowed.positioned = true;
+    }
+
+    // Where to create the window to see it here again: SDL gives the place of the window's inside,
+    // but a new window is placed by its frame's corner, so the frame is taken off.
+    void placeOf(int& x, int& y) const
+    {
+        SDL_GetWindowPosition(window, &x, &y);
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+            x -= left;
+            y -= top;
+        }
+    }
+
+    static bool isFullscreenKey(const SDL_Keysym& key)
+    {
+        return key.sym == SDLK_F11 || ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT));
+    }
+
     // Window coordinates to renderer pixels (they differ on high-density screens).
     Vec2 toPixels(float x, float y) const
     {
@@ -141,6 +196,10 @@ private:
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (isFullscreenKey(e.key.keysym)) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) setFullscreen(!isFullscreen());
+                break;
+            }
             if (e.key.repeat) break;
             ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyPressed : InputEvent::Type::KeyReleased;
             ev.keyCode = keyCodeFor(e.key.keysym.sym);
@@ -148,6 +207,8 @@ private:
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: rememberPlacement(); break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_HIDDEN:
@@ -177,12 +238,28 @@ private:
     SDL_Renderer* native;
     Renderer renderer;
     bool mouseDown = false;
-    SdlGamepads gamepads; // closed before the window goes
+    SdlGamepads gamepads;     // closed before the window goes
+    WindowPlacement windowed; // the last place and size as a window
 };
+
+// True when the rectangle overlaps some display by at least a title bar's worth.
+bool onSomeDisplay(int x, int y, int w, int h)
+{
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        const SDL_Rect window{x, y, w, h};
+        SDL_Rect common;
+        if (SDL_IntersectRect(&bounds, &window, &common) && common.w >= 64 && common.h >= 32) return true;
+    }
+    return false;
+}
 
 } // namespace
 
-std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int width, int height, std::string* error)
+std::unique_ptr<Platform> createWindowPlatform(const std::string& title, const WindowPlacement& placement,
+                                               std::string* error)
 {
     // An empty SDL_VIDEODRIVER names no driver: it counts as unset, or the check below would take
     // SDL's invisible fallback for a driver asked for and run the game where nobody sees it.
@@ -208,13 +285,19 @@ std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int wid
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_ALLOW_HIGHDPI);
+    const int width = placement.width, height = placement.height;
+    const bool placed = placement.positioned && onSomeDisplay(placement.x, placement.y, width, height);
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), placed ? placement.x : SDL_WINDOWPOS_CENTERED,
+                                          placed ? placement.y : SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         if (error) *error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Small enough for any desktop, large enough that the board's numbers stay readable.
+    SDL_SetWindowMinimumSize(window, 240, 360);
     SDL_Renderer* native = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!native) native = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!native) {
@@ -223,7 +306,7 @@ std::unique_ptr<Platform> createWindowPlatform(const std::string& title, int wid
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlWindowPlatform>(window, native);
+    return std::make_unique<SdlWindowPlatform>(window, native, placement);
 }
 
 } // namespace engine

@@ -170,7 +170,7 @@ TEST(SdlWindowGamepadTest, TheWindowDeliversThePadsKeys)
     const std::string before = was ? was : "";
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string error;
-    std::unique_ptr<Platform> window = createWindowPlatform("pad test", 64, 96, &error);
+    std::unique_ptr<Platform> window = createWindowPlatform("pad test", WindowPlacement{64, 96}, &error);
     if (before.empty()) SDL_setenv("SDL_VIDEODRIVER", "", 1);
     else SDL_setenv("SDL_VIDEODRIVER", before.c_str(), 1);
     ASSERT_NE(window, nullptr) << error;

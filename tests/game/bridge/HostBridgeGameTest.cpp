@@ -3,6 +3,7 @@
 // shop), the desktop host's delayed video reward and exit, and the help texts with broken files.
 #include "bridge/JniExports.h"
 #include "bridge/LanguageData.h"
+#include "dialogs/QuestionDialog.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/ShellFixture.h"
@@ -142,19 +143,35 @@ TEST_F(HostBridgeGameTest, DesktopVideoPaysOnTheGamesThreadTwoSecondsLater)
     EXPECT_EQ(gold(), 100 + 2 * DesktopHost::VIDEO_COINS) << "each video pays once";
 }
 
-TEST_F(HostBridgeGameTest, ExitAndReleaseEndTheLoop)
+TEST_F(HostBridgeGameTest, LeavingAsksFirstAndReleaseEndsAtOnce)
 {
-    for (int viaExport = 0; viaExport < 2; ++viaExport) {
-        show(nullptr);
-        ASSERT_FALSE(frameLoop->isEnded());
-        if (viaExport) Java_com_quillon_orbvolley_free_Contstdata_releaseGame(nullptr, nullptr);
-        else bridge()->exitGame();
+    show(nullptr);
+    // No, then the back key (answered by the screen under the question), keep the game going;
+    // a second request while asking adds no second question.
+    for (int answer = 0; answer < 3; ++answer) {
+        bridge()->exitGame();
+        bridge()->exitGame();
+        QuestionDialog* question = QuestionDialog::getOpen();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->getText(), DesktopHost::QUIT_QUESTION);
+        EXPECT_EQ(frameLoop->getRunningScene()->getChildrenCount(), 1u);
+        if (answer == 0) tap(worldCentre(question->getNoItem()));
+        else if (answer == 1) EXPECT_TRUE(QuestionDialog::closeOpen());
+        else tap(worldCentre(question->getYesItem()));
         run(1);
-        EXPECT_TRUE(frameLoop->isEnded()) << (viaExport ? "releaseGame" : "exitGame");
-        FrameLoop::destroyInstance();
-        frameLoop = FrameLoop::getInstance();
-        makeView(480, 720);
+        EXPECT_EQ(QuestionDialog::getOpen(), nullptr);
+        EXPECT_EQ(frameLoop->isEnded(), answer == 2);
     }
+    FrameLoop::destroyInstance();
+    frameLoop = FrameLoop::getInstance();
+    makeView(480, 720);
+    show(nullptr);
+    Java_com_quillon_orbvolley_free_Contstdata_releaseGame(nullptr, nullptr);
+    run(1);
+    EXPECT_TRUE(frameLoop->isEnded()) << "releaseGame";
+    FrameLoop::destroyInstance();
+    frameLoop = FrameLoop::getInstance();
+    makeView(480, 720);
 }
 
 TEST_F(HostBridgeGameTest, TextsComeFromTheFileAndFailSoft)

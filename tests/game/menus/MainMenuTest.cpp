@@ -1,14 +1,19 @@
 // The main menu: where its buttons are drawn, the switches' images and their click rule, the
 // overlays that take every touch, and the back key asking the host to leave (also over an overlay).
 #include "bridge/LanguageData.h"
+#include "dialogs/QuestionDialog.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/ShellFixture.h"
 #include "menus/HelpMain.h"
 #include "menus/LevelMain.h"
 #include "menus/MainLayer.h"
+#include "menus/OptionsLayer.h"
 #include "menus/ShopMain.h"
 #include "services/GameSoundManage.h"
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -22,10 +27,10 @@ protected:
         ASSERT_NE(menu, nullptr);
         scene = show(menu);
         items = findAll<MenuItemImage>(menu);
-        ASSERT_EQ(items.size(), 5u);
+        ASSERT_EQ(items.size(), 6u);
     }
     MenuItemImage* item(int i) const { return items[static_cast<size_t>(i)]; }
-    enum { Play, Help, Shop, Music, Sound };
+    enum { Play, Help, Shop, Music, Sound, Options };
 
     MainLayer* menu = nullptr;
     Scene* scene = nullptr;
@@ -46,6 +51,7 @@ TEST_F(MainMenuTest, ButtonsAreDrawnScaledAboutTheWindowCentre)
         {Shop, "buttom/Btn_Shop.png", {240 - 0.835f * 60, 360 - 0.835f * 190}},
         {Music, "buttom/Btn_Music_On.png", {240 + 0.835f * 65, 360 - 0.835f * 160}},
         {Sound, "buttom/Btn_Sound_On.png", {240 + 0.835f * 170, 360 - 0.835f * 80}},
+        {Options, "buttom/Btn_Options.png", {240 + 0.835f * 185, 360 - 0.835f * 245}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(item(c.index)->getNormalImagePath(), c.image);
@@ -90,17 +96,20 @@ TEST_F(MainMenuTest, OverlaysTakeEveryTouchAndCannotStack)
     const struct {
         int button;
         int tag;
-    } cases[] = {{Help, MainLayer::TAG_HELP_LAYER}, {Shop, MainLayer::TAG_SHOP_LAYER}};
+        int z;
+    } cases[] = {{Help, MainLayer::TAG_HELP_LAYER, 20},
+                 {Shop, MainLayer::TAG_SHOP_LAYER, 20},
+                 {Options, OptionsLayer::TAG_OPTIONS, OptionsLayer::Z_ORDER}};
     for (const auto& c : cases) {
         open();
         tap(worldCentre(item(c.button)));
         run(1);
         Node* overlay = scene->getChildByTag(c.tag);
         ASSERT_NE(overlay, nullptr) << c.tag;
-        EXPECT_EQ(overlay->getLocalZOrder(), 20);
+        EXPECT_EQ(overlay->getLocalZOrder(), c.z);
         const size_t children = scene->getChildrenCount();
         // Help, Shop and Play under the overlay no longer answer.
-        for (int under : {Help, Shop, Play, Music}) {
+        for (int under : {Help, Shop, Play, Music, Options}) {
             const bool musicWas = GameSoundManage::getInstance()->isMusicOn();
             tap(worldCentre(item(under)));
             run(1);
@@ -133,6 +142,30 @@ TEST_F(MainMenuTest, BackKeyAsksTheHostToLeaveEvenOverAnOverlay)
     }
     frameLoop->getEventDispatcher()->dispatchKey(KeyCode::Enter, false);
     EXPECT_EQ(hostCalls("exitGame"), expected);
+}
+
+TEST_F(MainMenuTest, ASaveSetAsideIsToldOnceWithWhereItWent)
+{
+    const std::filesystem::path folder = std::filesystem::path(ORBVOLLEY_TEST_OUTPUT) / "set_aside";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "save.db").string();
+    std::ofstream(path) << "not a save at all, but long enough to be read as one............";
+    std::string message;
+    KeyValueStore::setShared(KeyValueStore::open(path, &message));
+    ASSERT_EQ(KeyValueStore::shared().getSetAsidePath(), path + ".corrupt") << message;
+
+    open();
+    QuestionDialog* notice = QuestionDialog::getOpen();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getText(), MainLayer::SET_ASIDE_NOTICE);
+    EXPECT_EQ(notice->getYesItem(), nullptr) << "a notice has OK only";
+    tap(worldCentre(notice->getNoItem()));
+    run(1);
+    EXPECT_EQ(QuestionDialog::getOpen(), nullptr);
+    open();
+    EXPECT_EQ(QuestionDialog::getOpen(), nullptr) << "told once";
+    KeyValueStore::setShared(KeyValueStore::open(":memory:", &message));
 }
 
 TEST_F(MainMenuTest, PlayFadesToTheLevelSelect)

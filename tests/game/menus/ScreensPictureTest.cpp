@@ -1,7 +1,7 @@
 // Pictures of the screens around the board, drawn headless and written as PNG files to
 // test-output/screens/ in the build tree for a person to look at: the loading screen, the main
-// menu, the help list (top and scrolled), the shop, the free-coins dialog and the level select
-// (a fresh save, a dozen levels done, and a tall phone).
+// menu, the help list (top and scrolled), the shop, the free-coins dialog, the options screen and
+// the level select (a fresh save, a dozen levels done, and a tall phone).
 #include "app/GameApplication.h"
 #include "game/app/ShellFixture.h"
 #include "menus/HelpListLayer.h"
@@ -9,6 +9,7 @@
 #include "menus/LevelListLayer.h"
 #include "menus/LevelMain.h"
 #include "menus/MainLayer.h"
+#include "menus/OptionsLayer.h"
 #include "menus/ShopMain.h"
 #include "menus/WachtVedio.h"
 #include "services/GameData.h"
@@ -64,6 +65,16 @@ TEST_F(ScreensPictureTest, MainMenu)
     GameSoundManage::getInstance()->setSoundOn(false);
     show(MainLayer::create());
     picture("main_menu_switches_off");
+}
+
+TEST_F(ScreensPictureTest, OptionsScreen)
+{
+    show(MainLayer::create());
+    OptionsLayer* options = OptionsLayer::open();
+    ASSERT_NE(options, nullptr);
+    options->slideTo("Music volume", 0.6f);
+    run(2);
+    picture("options");
 }
 
 TEST_F(ScreensPictureTest, HelpList)
