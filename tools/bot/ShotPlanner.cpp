@@ -47,11 +47,16 @@ int matchingNeighbours(const PlainBoard& b, Cell at, const PlannedShot& shot)
 double ShotPlanner::value(const PlainBoard& before, const ShotResult& r, const PlannedShot& shot,
                           const Standing& standing) const
 {
+    return valueAfter(Before{boardrules::keyCover(before), roomAboveDangerLine(before)}, r, shot, standing);
+}
+
+double ShotPlanner::valueAfter(const Before& before, const ShotResult& r, const PlannedShot& shot,
+                               const Standing& standing) const
+{
     const bool forStars = options.playForStars && standing.targetScore > 0;
     if (r.keyFreed) {
         const int stars = boardrules::earnedStars(standing.totalScore + r.score, standing.targetScore);
-        if (!forStars || stars >= 3 || roomAboveDangerLine(before) < options.hurryRows)
-            return kWin + r.score / 100.0 - r.frames;
+        if (!forStars || stars >= 3 || before.room < options.hurryRows) return kWin + r.score / 100.0 - r.frames;
         // Too early for the stars: the key stays a good shot, better the more it brings, but
         // a shot that scores well comes first.
         return 20.0 + 30.0 * stars + r.score / 25.0;
@@ -68,9 +73,8 @@ double ShotPlanner::value(const PlainBoard& before, const ShotResult& r, const P
     v += 12.0 * r.burst + 20.0 * r.dropped + 8.0 * r.popped + 4.0 * r.recoloured;
 
     // Laying the key bare: each bubble fewer between it and the open space counts for much.
-    const int coverBefore = boardrules::keyCover(before);
     const int coverAfter = boardrules::keyCover(r.board);
-    if (coverBefore >= 0 && coverAfter >= 0) v += 90.0 * (coverBefore - coverAfter);
+    if (before.keyCover >= 0 && coverAfter >= 0) v += 90.0 * (before.keyCover - coverAfter);
 
     if (r.end == ShotEnd::Landed && r.burst == 0) {
         // A bubble left on the board: better beside its own colour, worse low down; a mystery bubble
@@ -85,27 +89,72 @@ double ShotPlanner::value(const PlainBoard& before, const ShotResult& r, const P
     return v;
 }
 
+namespace {
+
+// How a flight ended, before its landing is played out.
+struct FlightEnd {
+    ShotEnd end;
+    Cell cell, touched;
+    boardrules::Touch::What what;
+    bool operator==(const FlightEnd& o) const
+    {
+        return end == o.end && what == o.what && cell.row == o.cell.row && cell.col == o.cell.col &&
+               touched.row == o.touched.row && touched.col == o.touched.col;
+    }
+};
+
+// A flight that popped, burst or moved nothing on its way leaves the grid as it found it: two
+// such flights that end alike then settle alike (the same group, the same falls, the same
+// score). Only where the bubbles stand may differ, by the frames flown on a moving board.
+bool leftTheGridAlone(const ShotResult& r, const PlainBoard& before)
+{
+    return r.popped == 0 && r.burst == 0 && r.dropped == 0 && r.recoloured == 0 && r.coins == 0 &&
+           r.board.motion == before.motion;
+}
+
+} // namespace
+
 ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 launcher, const PlannedShot& shot,
                                          const Standing& standing) const
 {
     boardrules::TraceOptions trace;
     trace.recoilFrames = options.recoilFrames;
-    std::vector<Choice> all;
+    // The board moves on alike during every aim's recoil: those frames are played once.
+    const PlainBoard released = boardrules::boardAtRelease(board, trace);
+    trace.recoilFrames = 1;
+    struct Aim {
+        float angle;
+        engine::Vec2 touch;
+        double value;
+    };
+    std::vector<Aim> all;
+    all.reserve(600);
+    const Before before{boardrules::keyCover(board), roomAboveDangerLine(board)};
     // Results that end alike are worth alike: value each distinct ending once.
     std::map<std::tuple<int, int, int, int, int, int, int, bool>, double> seen;
+    // ... and flights that end alike on an untouched grid give results that end alike: their
+    // landing is played out once.
+    std::vector<std::pair<FlightEnd, double>> flights;
+    ShotResult r; // one result, its board's storage used again for every aim
     const float step = std::max(0.01f, options.angleStep);
     for (float a = -160 + step; a < -20; a += step) {
-        Choice c;
-        c.angle = a;
-        c.touch = boardrules::aimPoint(launcher, a, options.reach);
-        if (!boardrules::isAimAccepted(boardrules::aimAngle(launcher, c.touch))) continue;
-        c.result = boardrules::playShot(board, launcher, c.touch, shot, trace);
-        const auto key = std::make_tuple(static_cast<int>(c.result.end), c.result.cell.row, c.result.cell.col,
-                                         c.result.touched.row, c.result.touched.col, c.result.popped,
-                                         c.result.burst + c.result.dropped, c.result.keyFreed);
+        const engine::Vec2 touch = boardrules::aimPoint(launcher, a, options.reach);
+        if (!boardrules::isAimAccepted(boardrules::aimAngle(launcher, touch))) continue;
+        boardrules::traceShot(released, launcher, touch, shot, trace, r);
+        const FlightEnd flight{r.end, r.cell, r.touched, r.touch.what};
+        const bool alone = leftTheGridAlone(r, board);
+        auto known = std::find_if(flights.begin(), flights.end(), [&](const auto& f) { return f.first == flight; });
+        if (alone && known != flights.end()) {
+            all.push_back({a, touch, known->second});
+            continue;
+        }
+        boardrules::settleShot(r, shot);
+        const auto key = std::make_tuple(static_cast<int>(r.end), r.cell.row, r.cell.col, r.touched.row, r.touched.col,
+                                         r.popped, r.burst + r.dropped, r.keyFreed);
         auto it = seen.find(key);
-        c.value = it != seen.end() ? it->second : (seen[key] = value(board, c.result, shot, standing));
-        all.push_back(std::move(c));
+        const double v = it != seen.end() ? it->second : (seen[key] = valueAfter(before, r, shot, standing));
+        if (alone) flights.emplace_back(flight, v);
+        all.push_back({a, touch, v});
     }
     if (all.empty()) return {};
     // Prefer aims whose neighbours do the same: a small error then changes little. Without an
@@ -134,8 +183,12 @@ ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 l
             best = i;
         }
     }
-    Choice chosen = std::move(all[best]);
+    // Only the chosen aim's result is kept: it is played again in full.
+    Choice chosen;
+    chosen.angle = all[best].angle;
+    chosen.touch = all[best].touch;
     chosen.value = bestScore;
+    chosen.result = boardrules::playShot(released, launcher, chosen.touch, shot, trace);
     return chosen;
 }
 
@@ -145,6 +198,10 @@ ShotPlanner::Decision ShotPlanner::decide(const PlainBoard& board, engine::Vec2 
     Decision d;
     d.choice = bestAim(board, launcher, current, standing);
     if (!next) return d;
+    // Two shots of one kind plan alike: no swap is worth it.
+    if (next->kind == current.kind && next->firstColour == current.firstColour &&
+        next->secondColour == current.secondColour)
+        return d;
     const Choice other = bestAim(board, launcher, *next, standing);
     // Swapping is free, but only worth it for a clear gain.
     if (other.value > d.choice.value + 15) {

@@ -55,5 +55,13 @@ public:
                  const boardrules::PlannedShot& shot, const Standing& standing = {}) const;
 
 private:
+    // What value() reads of the board before the shot, found once for all the aims of a plan.
+    struct Before {
+        int keyCover; // boardrules::keyCover of the board
+        double room;  // the lowest bubble's height above the danger line, rows
+    };
+    double valueAfter(const Before& before, const boardrules::ShotResult& result, const boardrules::PlannedShot& shot,
+                      const Standing& standing) const;
+
     Options options;
 };
