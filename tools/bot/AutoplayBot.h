@@ -2,7 +2,8 @@
 // ShotPlanner and plays through the same input as a player, touches (began, moved, ended) sent to
 // the engine's event dispatcher, for aiming and firing as for the swap button. It sees what a player
 // sees: the grid, the shot on the launcher and the one beside it; it never looks at the deal ahead.
-// With ORBVOLLEY_BOT_TRACE set it writes a line per shot on stderr: the aim and what it expects.
+// With ORBVOLLEY_BOT_TRACE set it writes a line per shot on stderr (the aim, what it expects and
+// how long the plan took) and one per swap.
 #pragma once
 
 #include "ShotPlanner.h"
