@@ -39,6 +39,15 @@ const std::vector<std::vector<int>> kLevel66 = {
     {-1, 5, 5, 1, 3, 5, 5, -1, -1},   {-1, -1, 1, 6, 3, 3, 1, -1, -1},
 };
 
+// The board once a shot's fades are over.
+PlainBoard afterFades(PlainBoard b)
+{
+    for (auto& row : b.cells)
+        for (PlainBubble& x : row)
+            if (x.bursting) x = PlainBubble();
+    return b;
+}
+
 // One short game on a plain board: shots dealt from the plain colours of the opening (every
 // seventh a special), each planned and played, the board kept as the shot leaves it once its
 // fades are over. The record: each shot's aim as its step on the cone ("s" before it for a swap),
@@ -80,10 +89,7 @@ std::string playGame(const std::vector<std::vector<int>>& opening, int level, un
         record += std::to_string(static_cast<int>(std::lround((d.choice.angle + 160) / options.angleStep))) + " ";
         const ShotResult& r = d.choice.result;
         score += r.score;
-        board = r.board;
-        for (auto& row : board.cells)
-            for (PlainBubble& b : row)
-                if (b.bursting) b = PlainBubble();
+        board = afterFades(r.board);
         if (r.keyFreed || r.deathWall) break;
         current = next;
         next = nextShot();
@@ -123,4 +129,43 @@ TEST(ShotPlanner, ChoosesAsRecordedOnFixedOpeningsAndSeeds)
     for (const Case& c : cases)
         EXPECT_EQ(playGame(*c.opening, c.level, c.seed, *c.options, 10), c.expected)
             << c.hand << ", level " << c.level << ", seed " << c.seed;
+}
+
+TEST(ShotPlanner, LooksTwoShotsAheadForABigFall)
+{
+    // Ten blues hang from one red at the top; two reds wait at the right. Two red shots: bursting
+    // the right-hand reds at once is the best single shot, but a red beside the hanging one sets
+    // up the second to bring all ten blues down.
+    const int R = KIND_RED, B = KIND_BLUE, E = -1;
+    const PlainBoard board = startBoard({{E, E, E, E, R, E, E, R, R},
+                                         {E, E, E, B, B, E, E, E, E},
+                                         {E, E, E, B, B, B, E, E, E},
+                                         {E, E, E, B, B, E, E, E, E},
+                                         {E, E, E, B, B, B, E, E, E}},
+                                        makeMetrics(1, 1, 720), 0, 720);
+    const engine::Vec2 launcher = launcherPosition(240, 0);
+    PlannedShot red;
+    red.kind = R;
+    const ShotPlanner::Standing standing{0, 21000};
+    ShotPlanner::Options o;
+    o.lookAhead = 6;
+    const ShotPlanner planner(o);
+
+    const ShotPlanner::Choice once = planner.bestAim(board, launcher, red, standing);
+    EXPECT_EQ(once.result.burst, 3);
+    const ShotPlanner::Choice first = planner.bestPair(board, launcher, red, red, standing);
+    EXPECT_EQ(first.result.burst, 0);
+    const ShotPlanner::Choice second = planner.bestAim(afterFades(first.result.board), launcher, red,
+                                                       {first.result.score, 21000});
+    EXPECT_EQ(second.result.dropped, 10);
+    EXPECT_GT(first.value, once.value);
+
+    // The decision follows: it looks ahead only with a following shot, and keeps a key-first
+    // planner one shot ahead.
+    EXPECT_EQ(planner.decide(board, launcher, red, std::nullopt, standing, red).choice.angle, first.angle);
+    EXPECT_EQ(planner.decide(board, launcher, red, std::nullopt, standing).choice.angle, once.angle);
+    ShotPlanner::Options keyFirst = o;
+    keyFirst.playForStars = false;
+    EXPECT_EQ(ShotPlanner(keyFirst).decide(board, launcher, red, std::nullopt, standing, red).choice.angle,
+              ShotPlanner(keyFirst).bestAim(board, launcher, red, standing).angle);
 }

@@ -36,6 +36,8 @@ ShotPlanner::Options plannerOptions(const AutoplayBot::Options& o)
     p.recoilFrames = 3 + o.aimFrames;
     p.aimError = o.aimError;
     p.playForStars = o.playForStars;
+    // The steady hand playing for stars looks two shots ahead, for the shots that set up big falls.
+    if (o.playForStars && o.aimError <= 0) p.lookAhead = o.lookAhead;
     return p;
 }
 
@@ -179,7 +181,9 @@ void AutoplayBot::tick()
     if (options.allowSwap && !swappedThisTurn && view.nextShot) next = plannedShot(*view.nextShot);
     const ShotPlanner::Standing standing{view.totalScore, view.targetScore};
     const auto planStart = std::chrono::steady_clock::now();
-    const ShotPlanner::Decision d = planner.decide(board, view.launcher, current, next, standing);
+    std::optional<PlannedShot> following;
+    if (view.nextShot) following = plannedShot(*view.nextShot);
+    const ShotPlanner::Decision d = planner.decide(board, view.launcher, current, next, standing, following);
     const double planMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - planStart).count();
     const bool trace = std::getenv("ORBVOLLEY_BOT_TRACE") != nullptr;

@@ -28,6 +28,7 @@ public:
         float angleStep = 0.25f;
         float aimError = 0;         // an unsteady hand: the aim's standard deviation, degrees
         bool playForStars = true;   // false: free the key at the first chance
+        int lookAhead = 0;          // with a steady hand playing for stars: first shots played on (ShotPlanner)
         unsigned long handSeed = 0; // seeds the hand's own random numbers (never the deal's)
         int startLevel = 0;         // > 0: once the main menu shows, open this level
     };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -103,6 +104,19 @@ struct FlightEnd {
     }
 };
 
+// A print of the grid a shot leaves once its fades are over: the kind in each cell, what burst
+// or fell counted as empty. Aims that leave the same grid lead to the same next shot.
+std::uint64_t gridPrint(const PlainBoard& b)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (int r = 0; r < b.rows(); ++r)
+        for (int c = 0; c < boardrules::COLUMNS; ++c) {
+            h ^= static_cast<std::uint64_t>(b.kindAt(r, c) + 2);
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
 // A flight that popped, burst or moved nothing on its way leaves the grid as it found it: two
 // such flights that end alike then settle alike (the same group, the same falls, the same
 // score). Only where the bubbles stand may differ, by the frames flown on a moving board.
@@ -114,27 +128,22 @@ bool leftTheGridAlone(const ShotResult& r, const PlainBoard& before)
 
 } // namespace
 
-ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 launcher, const PlannedShot& shot,
-                                         const Standing& standing) const
+std::vector<ShotPlanner::Aim> ShotPlanner::sweepCone(const PlainBoard& released, const PlainBoard& board,
+                                                     engine::Vec2 launcher, const PlannedShot& shot,
+                                                     const Standing& standing) const
 {
     boardrules::TraceOptions trace;
-    trace.recoilFrames = options.recoilFrames;
-    // The board moves on alike during every aim's recoil: those frames are played once.
-    const PlainBoard released = boardrules::boardAtRelease(board, trace);
     trace.recoilFrames = 1;
-    struct Aim {
-        float angle;
-        engine::Vec2 touch;
-        double value;
-    };
     std::vector<Aim> all;
     all.reserve(600);
     const Before before{boardrules::keyCover(board), roomAboveDangerLine(board)};
     // Results that end alike are worth alike: value each distinct ending once.
-    std::map<std::tuple<int, int, int, int, int, int, int, bool>, double> seen;
+    std::map<std::tuple<int, int, int, int, int, int, int, bool>, int> seen;
+    std::vector<double> worth;        // of each ending, by its number
+    std::vector<std::uint64_t> grids; // ... and the grid it leaves
     // ... and flights that end alike on an untouched grid give results that end alike: their
     // landing is played out once.
-    std::vector<std::pair<FlightEnd, double>> flights;
+    std::vector<std::pair<FlightEnd, int>> flights;
     ShotResult r; // one result, its board's storage used again for every aim
     const float step = std::max(0.01f, options.angleStep);
     for (float a = -160 + step; a < -20; a += step) {
@@ -145,18 +154,22 @@ ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 l
         const bool alone = leftTheGridAlone(r, board);
         auto known = std::find_if(flights.begin(), flights.end(), [&](const auto& f) { return f.first == flight; });
         if (alone && known != flights.end()) {
-            all.push_back({a, touch, known->second});
+            const size_t e = static_cast<size_t>(known->second);
+            all.push_back({a, touch, worth[e], 0, grids[e]});
             continue;
         }
         boardrules::settleShot(r, shot);
         const auto key = std::make_tuple(static_cast<int>(r.end), r.cell.row, r.cell.col, r.touched.row, r.touched.col,
                                          r.popped, r.burst + r.dropped, r.keyFreed);
-        auto it = seen.find(key);
-        const double v = it != seen.end() ? it->second : (seen[key] = valueAfter(before, r, shot, standing));
-        if (alone) flights.emplace_back(flight, v);
-        all.push_back({a, touch, v});
+        auto [it, added] = seen.emplace(key, static_cast<int>(worth.size()));
+        if (added) {
+            worth.push_back(valueAfter(before, r, shot, standing));
+            grids.push_back(gridPrint(r.board));
+        }
+        if (alone) flights.emplace_back(flight, it->second);
+        const size_t e = static_cast<size_t>(it->second);
+        all.push_back({a, touch, worth[e], 0, grids[e]});
     }
-    if (all.empty()) return {};
     // Prefer aims whose neighbours do the same: a small error then changes little. Without an
     // unsteady hand the neighbours on either side weigh in; with one, every aim the hand may
     // really give, weighted by how likely it is.
@@ -167,8 +180,6 @@ ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 l
         const double d = k * step / sigma;
         weights.push_back(std::exp(-0.5 * d * d));
     }
-    size_t best = 0;
-    double bestScore = -1e18;
     for (size_t i = 0; i < all.size(); ++i) {
         double sum = 0, total = 0;
         for (int k = -reach; k <= reach; ++k) {
@@ -177,31 +188,115 @@ ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 l
             sum += weights[static_cast<size_t>(k + reach)] * all[at].value;
             total += weights[static_cast<size_t>(k + reach)];
         }
-        const double expected = sum / total;
-        if (expected > bestScore) {
-            bestScore = expected;
-            best = i;
-        }
+        all[i].expected = sum / total;
     }
+    return all;
+}
+
+ShotPlanner::Choice ShotPlanner::play(const PlainBoard& released, engine::Vec2 launcher, const PlannedShot& shot,
+                                      const Aim& aim) const
+{
+    boardrules::TraceOptions trace;
+    trace.recoilFrames = 1;
+    Choice c;
+    c.angle = aim.angle;
+    c.touch = aim.touch;
+    c.value = aim.expected;
+    c.result = boardrules::playShot(released, launcher, aim.touch, shot, trace);
+    return c;
+}
+
+PlainBoard ShotPlanner::released(const PlainBoard& board) const
+{
+    boardrules::TraceOptions trace;
+    trace.recoilFrames = options.recoilFrames;
+    return boardrules::boardAtRelease(board, trace);
+}
+
+ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 launcher, const PlannedShot& shot,
+                                         const Standing& standing) const
+{
+    // The board moves on alike during every aim's recoil: those frames are played once.
+    const PlainBoard start = released(board);
+    const std::vector<Aim> all = sweepCone(start, board, launcher, shot, standing);
+    if (all.empty()) return {};
+    size_t best = 0;
+    for (size_t i = 1; i < all.size(); ++i)
+        if (all[i].expected > all[best].expected) best = i;
     // Only the chosen aim's result is kept: it is played again in full.
+    return play(start, launcher, shot, all[best]);
+}
+
+namespace {
+
+// The board once a shot's fades are over: what burst or fell has gone.
+PlainBoard settled(const PlainBoard& b)
+{
+    PlainBoard out = b;
+    for (auto& row : out.cells)
+        for (boardrules::PlainBubble& x : row)
+            if (x.bursting) x = boardrules::PlainBubble();
+    return out;
+}
+
+bool sameShot(const PlannedShot& a, const PlannedShot& b)
+{
+    return a.kind == b.kind && a.firstColour == b.firstColour && a.secondColour == b.secondColour;
+}
+
+} // namespace
+
+ShotPlanner::Choice ShotPlanner::bestPair(const PlainBoard& board, engine::Vec2 launcher, const PlannedShot& first,
+                                          const PlannedShot& second, const Standing& standing) const
+{
+    const PlainBoard start = released(board);
+    const std::vector<Aim> all = sweepCone(start, board, launcher, first, standing);
+    if (all.empty()) return {};
+    // The best aim for each grid a shot may leave, and of those the best few are played on.
+    std::vector<size_t> bestOf;
+    for (size_t i = 0; i < all.size(); ++i) {
+        auto same = std::find_if(bestOf.begin(), bestOf.end(), [&](size_t k) { return all[k].grid == all[i].grid; });
+        if (same == bestOf.end()) bestOf.push_back(i);
+        else if (all[i].expected > all[*same].expected) *same = i;
+    }
+    std::stable_sort(bestOf.begin(), bestOf.end(),
+                     [&](size_t x, size_t y) { return all[x].expected > all[y].expected; });
+    bestOf.resize(std::min(bestOf.size(), static_cast<size_t>(std::max(1, options.lookAhead))));
     Choice chosen;
-    chosen.angle = all[best].angle;
-    chosen.touch = all[best].touch;
-    chosen.value = bestScore;
-    chosen.result = boardrules::playShot(released, launcher, chosen.touch, shot, trace);
+    for (size_t k : bestOf) {
+        Choice c = play(start, launcher, first, all[k]);
+        // A shot that ends the level has no shot after it.
+        const ShotResult& r = c.result;
+        if (!r.keyFreed && !r.deathWall) {
+            const Standing then{standing.totalScore + r.score, standing.targetScore};
+            c.value += bestAim(settled(r.board), launcher, second, then).value;
+        }
+        if (c.value > chosen.value) chosen = std::move(c);
+    }
     return chosen;
 }
 
 ShotPlanner::Decision ShotPlanner::decide(const PlainBoard& board, engine::Vec2 launcher, const PlannedShot& current,
-                                          const std::optional<PlannedShot>& next, const Standing& standing) const
+                                          const std::optional<PlannedShot>& next, const Standing& standing,
+                                          const std::optional<PlannedShot>& following) const
 {
     Decision d;
+    if (options.lookAhead > 0 && options.playForStars && standing.targetScore > 0 && following) {
+        // Two shots ahead: this shot and the one after it (the one beside it now, or the one on
+        // the launcher once they are swapped).
+        d.choice = bestPair(board, launcher, current, *following, standing);
+        if (!next || sameShot(*next, current)) return d;
+        const Choice other = bestPair(board, launcher, *next, current, standing);
+        if (other.value > d.choice.value + 15) {
+            d.swap = true;
+            d.choice = other;
+        }
+        return d;
+    }
     d.choice = bestAim(board, launcher, current, standing);
     if (!next) return d;
     // Two shots of one kind plan alike: no swap is worth it.
-    if (next->kind == current.kind && next->firstColour == current.firstColour &&
-        next->secondColour == current.secondColour)
-        return d;
+    if (sameShot(*next, current)) return d;
     const Choice other = bestAim(board, launcher, *next, standing);
     // Swapping is free, but only worth it for a clear gain.
     if (other.value > d.choice.value + 15) {
