@@ -18,6 +18,10 @@ using boardrules::ShotResult;
 namespace {
 
 constexpr double kWin = 1e6;
+// What the best shot after a first shot adds to the first one's worth, in part: the board may
+// move otherwise than planned meanwhile, and a win now beats a win a shot later (so the key is
+// not put off shot after shot once it is worth taking).
+constexpr double kSecondShot = 0.9;
 
 // The lowest bubble's distance above the danger line, in row pitches.
 double roomAboveDangerLine(const PlainBoard& b)
@@ -115,6 +119,16 @@ std::uint64_t gridPrint(const PlainBoard& b)
             h *= 1099511628211ull;
         }
     return h;
+}
+
+// The aim the hand may expect most of, the first of equals across the cone.
+template <class Aim>
+size_t mostExpected(const std::vector<Aim>& all)
+{
+    size_t best = 0;
+    for (size_t i = 1; i < all.size(); ++i)
+        if (all[i].expected > all[best].expected) best = i;
+    return best;
 }
 
 // A flight that popped, burst or moved nothing on its way leaves the grid as it found it: two
@@ -220,11 +234,8 @@ ShotPlanner::Choice ShotPlanner::bestAim(const PlainBoard& board, engine::Vec2 l
     const PlainBoard start = released(board);
     const std::vector<Aim> all = sweepCone(start, board, launcher, shot, standing);
     if (all.empty()) return {};
-    size_t best = 0;
-    for (size_t i = 1; i < all.size(); ++i)
-        if (all[i].expected > all[best].expected) best = i;
     // Only the chosen aim's result is kept: it is played again in full.
-    return play(start, launcher, shot, all[best]);
+    return play(start, launcher, shot, all[mostExpected(all)]);
 }
 
 namespace {
@@ -252,6 +263,9 @@ ShotPlanner::Choice ShotPlanner::bestPair(const PlainBoard& board, engine::Vec2 
     const PlainBoard start = released(board);
     const std::vector<Aim> all = sweepCone(start, board, launcher, first, standing);
     if (all.empty()) return {};
+    // A win worth taking now is taken: nothing a shot later beats it.
+    const size_t top = mostExpected(all);
+    if (all[top].value >= kWin / 2) return play(start, launcher, first, all[top]);
     // The best aim for each grid a shot may leave, and of those the best few are played on.
     std::vector<size_t> bestOf;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -269,7 +283,7 @@ ShotPlanner::Choice ShotPlanner::bestPair(const PlainBoard& board, engine::Vec2 
         const ShotResult& r = c.result;
         if (!r.keyFreed && !r.deathWall) {
             const Standing then{standing.totalScore + r.score, standing.targetScore};
-            c.value += bestAim(settled(r.board), launcher, second, then).value;
+            c.value += kSecondShot * bestAim(settled(r.board), launcher, second, then).value;
         }
         if (c.value > chosen.value) chosen = std::move(c);
     }
