@@ -88,15 +88,17 @@ def section(rows, seeds, levels_missing, stuck, player, play_for):
     paragraphs = [
         "The autoplay bot (`orbvolley-sim --autoplay LEVEL --seeds 0-%d`) plays each level once per seed; the seed"
         " decides the deal. It sees what a player sees (the grid, the shot on the launcher and the next one), may"
-        " swap, uses no items, and aims with the board's own rules, one shot ahead. %s" % (seeds - 1, stars),
+        " swap, uses no items, and aims with the board's own rules. %s" % (seeds - 1, stars),
         "It plays every level with two hands. Its own aims perfectly and shoots as soon as the shot is on the"
         " launcher, so it finds shots a person would not. A player's hand misses its aim by a random angle"
         " (normally distributed, standard deviation %g°, `--aim-error`) and takes %g s to aim each shot"
-        " (`--aim-frames %d`), while the board creeps on; the bot plans for that hand. The targets of the"
+        " (`--aim-frames %d`), while the board creeps on; the bot plans for that hand, one shot ahead. Its own"
+        " hand, playing for stars, looks two shots ahead: its best first shots are weighed with the best shot"
+        " after them (the one beside the launcher, or the one on it after a swap). The targets of the"
         " difficulty curve are judged on the player's hand. Shots, score and stars are medians of the games won."
         % (player[0], player[1] / 60.0, player[1]),
         "Stars are earned against the level's target score, level × 3000 + 18000. Falls score by the order rule,"
-        " so three stars take falls of twenty bubbles and more, which a planner one shot ahead seldom sets up:"
+        " so three stars take falls of twenty bubbles and more, which even a planner two shots ahead seldom sets up:"
         " most of the bot's wins earn one star%s." % (
             ", and more on the levels whose layouts drop in big pieces (%s)" % compress(more) if more else ""),
         "Remade by `tools/bot/bot_report.sh` (or `cmake --build BUILD --target bot-report`).",
