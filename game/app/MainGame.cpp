@@ -90,7 +90,7 @@ void MainGame::update(float dt)
     // In "point and click" the launcher follows the pointer; a click fires as a touch does.
     const unsigned moves = FrameLoop::getInstance()->getPointerMoves();
     if (moves != pointerMovesSeen && touchFree && InputSettings::pointAndClick())
-        boardLayer->touchMoved(FrameLoop::getInstance()->getPointerLocation());
+        boardLayer->followPointer(FrameLoop::getInstance()->getPointerLocation());
     pointerMovesSeen = moves;
 }
 

@@ -579,13 +579,23 @@ bool BubbleList::touchBegan(const Vec2& p)
     return true;
 }
 
+bool BubbleList::turnTowards(const Vec2& p)
+{
+    if (!started || playState == 2 || playState == 3) return false;
+    const float a = setArrowLineAngle(p);
+    if (!boardrules::isAimAccepted(a)) return false;
+    shooter->setRotation(a + 90);
+    return true;
+}
+
 void BubbleList::touchMoved(const Vec2& p)
 {
-    if (!started || playState == 2 || playState == 3) return;
-    const float a = setArrowLineAngle(p);
-    if (!boardrules::isAimAccepted(a)) return;
-    shooter->setRotation(a + 90);
-    if (guideAiming) guideTouch = p;
+    if (turnTowards(p) && guideAiming) guideTouch = p;
+}
+
+void BubbleList::followPointer(const Vec2& p)
+{
+    if (turnTowards(p)) setGuideAim(p);
 }
 
 void BubbleList::touchCancelled(const Vec2& /*p*/) { clearGuideAim(); }
@@ -637,13 +647,19 @@ void BubbleList::turnLauncher(float degrees)
     // Just inside the widest aim a touch may take, so the aim read back from it is accepted.
     constexpr float widest = 69.9f;
     shooter->setRotation(std::clamp(shooter->getRotation() + degrees, -widest, widest));
+    setGuideAim(launcherAimPoint());
+}
+
+Vec2 BubbleList::launcherAimPoint() const
+{
+    const float r = shooter->getRotation() / 57.29578f;
+    return launcherPosition + Vec2(std::sin(r), std::cos(r)) * 300;
 }
 
 void BubbleList::fireAlongLauncher()
 {
     if (!shooter) return;
-    const float r = shooter->getRotation() / 57.29578f;
-    const Vec2 p = launcherPosition + Vec2(std::sin(r), std::cos(r)) * 300;
+    const Vec2 p = launcherAimPoint();
     if (touchBegan(p)) touchEnded(p);
 }
 

@@ -82,8 +82,12 @@ public:
     void onPrepareShot();
     // By keys and pad: turns the launcher by `degrees` (positive clockwise), kept within the aims a
     // touch may take; fires along it as a touch released on the arrow would.
+    // The guide follows the launcher as it turns.
     void turnLauncher(float degrees);
     void fireAlongLauncher();
+    // In "point and click": the launcher turns towards `p` when a touch could aim there, and the
+    // guide follows.
+    void followPointer(const engine::Vec2& p);
 
     // --- collision and landing -----------------------------------------------------------------
     void collideTest(float dt);
@@ -194,6 +198,10 @@ public:
     static void setScriptedShots(const std::vector<int>& kinds);
 
 private:
+    // Turns the launcher towards `p` when a touch could aim there (and says whether it did).
+    bool turnTowards(const engine::Vec2& p);
+    // A point along the launcher, where a touch would aim it as it stands.
+    engine::Vec2 launcherAimPoint() const;
     template <class T, class... Args>
     friend T* engine::create(Args&&... args);
     BubbleList() = default;

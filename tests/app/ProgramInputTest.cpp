@@ -274,7 +274,7 @@ TEST(ProgramInput, StopSignalsEndAHeadlessGameWithItsSaveWhole)
         const fs::path dir = workDir("signal-" + std::to_string(sig));
         const fs::path save = dir / "save.db";
         writeSave(save);
-        const pid_t pid = start({ORBVOLLEY_PROGRAM, "--headless", "--autoplay", "--level", "1", "--frames", "100000000",
+        const pid_t pid = start({ORBVOLLEY_PROGRAM, "--headless", "--autoplay", "--level", "80", "--frames", "100000000",
                                  "--save", save.string()},
                                 dir);
         // Wait until the game has caught the signal: /proc shows its handlers.
@@ -290,9 +290,9 @@ TEST(ProgramInput, StopSignalsEndAHeadlessGameWithItsSaveWhole)
             if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         ASSERT_TRUE(ready) << "signal " << sig;
-        // Some frames of play, short of winning level 1 (about a thousand frames, which an
-        // undrawn headless run plays in well under half a second).
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Some frames of play, well short of winning the last level (an undrawn headless run
+        // with the bot plays level 1 to its win in under a tenth of a second).
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const auto sent = Clock::now();
         ::kill(pid, sig);
         const int code = finish(pid, std::chrono::seconds(20));

@@ -75,7 +75,7 @@ TEST(ReplayProgram, GamesPlayedInTheWindowReplayAlikeInTheSim)
 {
     const fs::path dir = workDir("alike");
     const std::string env = "XDG_DATA_HOME=" + quoted(dir.string()) + " SDL_AUDIODRIVER=dummy ";
-    ASSERT_EQ(shell(env + quoted(kGame) + " --headless --autoplay --level 1 --frames 12000 --save " +
+    ASSERT_EQ(shell(env + quoted(kGame) + " --headless --autoplay --level 1 --frames 20000 --save " +
                     quoted((dir / "save.db").string()) + " 2>/dev/null"),
               0);
     std::vector<fs::path> replays;
@@ -166,7 +166,8 @@ TEST(ReplayProgram, BadReplaysAndMapsAreToldInOneLine)
               0);
     EXPECT_NE(err.find("warning: "), std::string::npos) << err;
     EXPECT_NE(err.find("bad_width.tmx"), std::string::npos) << err;
-    EXPECT_EQ(shell(env + quoted(kGame) + " --headless --autoplay --frames 1500 --save " + quoted(save.string()) +
+    // Each game has a seed of its own, so the bot is given time for a second try at the map.
+    EXPECT_EQ(shell(env + quoted(kGame) + " --headless --autoplay --frames 6000 --save " + quoted(save.string()) +
                     " --map " + quoted(std::string(ORBVOLLEY_ASSET_ROOT) + "/Bubble/2.tmx") + " 2>/dev/null"),
               0);
     auto store = engine::KeyValueStore::open(save.string(), nullptr);
