@@ -37,8 +37,6 @@ bool fail(std::string* why, const std::string& text)
 
 bool isWhole(const Json::Value& v) { return v.isInt() || (v.isUInt() && v.asUInt() <= 0x7fffffffu); }
 
-double round2(double v) { return std::round(v * 100) / 100; }
-
 bool readAll(const std::string& path, std::string& text)
 {
     std::error_code ec;
@@ -113,8 +111,10 @@ std::string ReplayFile::toText() const
             a["key"] = "back";
         } else {
             a["touch"] = input.touch;
-            a["x"] = round2(input.x);
-            a["y"] = round2(input.y);
+            // Exactly as the touch came (ten digits give a float back bit for bit): a shot aimed
+            // a hundredth of a unit off can land in another cell.
+            a["x"] = input.x;
+            a["y"] = input.y;
         }
         actions.append(a);
     }
