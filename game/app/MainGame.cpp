@@ -73,6 +73,8 @@ bool MainGame::init()
 void MainGame::onEnter()
 {
     BaseLayer::onEnter();
+    // A pointer move made before the game came on screen is not followed (nor kept in a replay).
+    pointerMovesSeen = FrameLoop::getInstance()->getPointerMoves();
     if (replay) replay->start(this);
 }
 
