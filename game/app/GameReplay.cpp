@@ -246,6 +246,7 @@ void GameReplay::tick()
         injecting = true;
         if (input.what == "press" || input.what == "release") events->dispatchKey(input.key, input.what == "press");
         else if (input.what == "pointer") loop->movePointer(Vec2(input.x, input.y));
+        else if (input.what == "focus lost") MainGame::pauseForFocusLoss();
         else events->dispatchTouch(phaseOf(input.what), 1, Vec2(input.x, input.y));
         injecting = false;
     }
@@ -272,6 +273,11 @@ void GameReplay::finish(BubbleList* board)
     const std::string path = ReplayFolder::add(recordFolder, file, &error);
     if (path.empty()) Log::error("replay", "the game is not kept: %s", error.c_str());
     FrameLoop::getInstance()->getEventDispatcher()->setObserver({});
+}
+
+void GameReplay::noteFocusLoss()
+{
+    if (mode == Mode::Record && !done) file.inputs.push_back({frame, "focus lost"});
 }
 
 void GameReplay::onKey(int code, bool pressed)

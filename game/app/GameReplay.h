@@ -1,6 +1,6 @@
 // Recording and watching games, one game scene at a time. A recorded game starts from a seed of
 // its own (the deal and the shadows' clock follow it) and notes every touch, key and pad button
-// (pressed and let go) and pointer move with the frame it came in, until the result popup comes
+// (pressed and let go), pointer move and pause on losing focus with the frame it came in, until the result popup comes
 // up; the file then goes to the replays folder. A watched game plays such a file back on a save of
 // its own (the player's is put aside and nothing of it changes), takes no touch, key or pointer
 // move from the player, and answers the player's Space (pause), Right (one frame while paused), F
@@ -53,6 +53,8 @@ public:
     // A key of the player's while a replay plays (the window's keys come here, and the game
     // scene passes on any that reach it).
     void onKey(int keyCode, bool pressed);
+    // The window lost focus with pausing on focus loss chosen: a recording keeps the moment.
+    void noteFocusLoss();
 
 private:
     enum class Mode { Record, Play };

@@ -112,6 +112,8 @@ std::string ReplayFile::toText() const
         Json::Value a(Json::objectValue);
         if (input.what == "press" || input.what == "release") {
             a[input.what] = engine::keyName(input.key);
+        } else if (input.what == "focus lost") {
+            a["focus"] = "lost";
         } else if (input.what == "pointer") {
             a["pointer"].append(round2(input.x));
             a["pointer"].append(round2(input.y));
@@ -265,6 +267,9 @@ bool ReplayFile::fromJson(const Json::Value& root, ReplayFile& out, std::string*
                 std::abs(p[0].asDouble()) > kFarthestTouch || std::abs(p[1].asDouble()) > kFarthestTouch)
                 return fail(why, at + "\"pointer\" must be [x, y], numbers within 100000");
             out.inputs.push_back({frame, "pointer", p[0].asFloat(), p[1].asFloat()});
+        } else if (a.isMember("focus")) {
+            if (a.size() != 1 || a["focus"] != "lost") return fail(why, at + "\"focus\" must be \"lost\"");
+            out.inputs.push_back({frame, "focus lost"});
         } else if (a.isMember("key")) {
             // Replays made before keys were kept note only the back key, pressed and let go at once.
             if (a.size() != 1 || !a["key"].isString() || a["key"].asString() != "back")
@@ -272,7 +277,8 @@ bool ReplayFile::fromJson(const Json::Value& root, ReplayFile& out, std::string*
             out.inputs.push_back({frame, "press", 0, 0, engine::KeyCode::Back});
             out.inputs.push_back({frame, "release", 0, 0, engine::KeyCode::Back});
         } else {
-            return fail(why, at + "the window plays only frames, touch, press, release, pointer and key actions");
+            return fail(why,
+                        at + "the window plays only frames, touch, press, release, pointer, focus and key actions");
         }
     }
     out.result.frames = frame;

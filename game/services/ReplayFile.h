@@ -22,7 +22,8 @@ public:
     struct Input {
         long frame = 0;
         // began, moved, ended, cancelled (a touch); "press" or "release" (of `key`); "pointer" (a
-        // move of the mouse pointer with no button held)
+        // move of the mouse pointer with no button held); "focus lost" (the window lost focus and
+        // the game paused itself, as its options said)
         std::string what;
         float x = 0, y = 0; // design units (touches and the pointer)
         int key = 0;        // engine key code

@@ -1,7 +1,7 @@
 // A game played by keys, by pad and by "point and click" in the game loop, headless, is recorded
-// as a replay, and orbvolley-sim's runner plays the file to the same end: the same grid, score,
-// coins and result. The player's fire key is rebound and the board creeps at half speed, so the
-// replay's save must carry both.
+// as a replay (with a pause on losing focus), and orbvolley-sim's runner plays the file to the same end: the same grid,
+// score, coins and result. The player's fire key is rebound and the board creeps at half speed, so the replay's save
+// must carry both.
 #include "HeadlessSession.h"
 #include "ScenarioRunner.h"
 #include "app/GameReplay.h"
@@ -69,7 +69,10 @@ TEST(RecordedInput, KeysPadAndPointerReplayToTheSameEnd)
                 events->dispatchKey(KeyCode::Shift, false);
                 key(KeyCode::letter('K'), 1);
                 break;
-            case 1: // the stick, a swap and A
+            case 1: // the window loses focus (the game pauses), Start resumes; the stick, a swap and A
+                MainGame::pauseForFocusLoss();
+                session.run(40);
+                key(KeyCode::PadStart, 1);
                 key(KeyCode::PadRight, 4 + shot % 5);
                 key(KeyCode::PadX, 2);
                 key(KeyCode::PadA, 0);
@@ -106,9 +109,9 @@ TEST(RecordedInput, KeysPadAndPointerReplayToTheSameEnd)
     ASSERT_EQ(files.size(), 1u);
     std::stringstream text;
     text << std::ifstream(files.front()).rdbuf();
-    for (const char* kept :
-         {R"({"press":"Shift"})", R"({"release":"Left"})", R"({"press":"K"})", R"({"press":"Pad X"})",
-          R"({"release":"Pad Start"})", R"({"pointer":[)", R"("INPUT_KEY_FIRE":75)", R"("OPT_CREEP_PERCENT":50)"})
+    for (const char* kept : {R"({"press":"Shift"})", R"({"release":"Left"})", R"({"press":"K"})",
+                             R"({"press":"Pad X"})", R"({"release":"Pad Start"})", R"({"pointer":[)",
+                             R"({"focus":"lost"})", R"("INPUT_KEY_FIRE":75)", R"("OPT_CREEP_PERCENT":50)"})
         EXPECT_NE(text.str().find(kept), std::string::npos) << kept;
 
     ScenarioRunner runner;

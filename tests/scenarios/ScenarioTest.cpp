@@ -102,6 +102,7 @@ TEST(ScenarioTest, MalformedScenariosExitTwoWithOneLine)
         {"{\"actions\": [{\"pointer\": [1]}]}", "\"pointer\" must be [x, y]"},
         {"{\"actions\": [{\"press\": \"Pad B\"}]}", "\"press\" must name a key"},
         {"{\"actions\": [{\"release\": 21}]}", "\"release\" must name a key"},
+        {"{\"actions\": [{\"focus\": true}]}", "\"focus\" must be \"lost\""},
         {"{\"actions\": [{\"press\": \"Left\", \"hold\": 3}]}", "unknown key \"hold\""},
         {"{\"seed\": 1.5}", "\"seed\""},
         {"{\"newKindCards\": 1}", "\"newKindCards\" must be true or false"},

@@ -313,6 +313,10 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
         act.kind = Action::Kind::Pointer;
         act.x = p[0].asFloat();
         act.y = p[1].asFloat();
+    } else if (a.isMember("focus")) {
+        if (!only({"focus"})) return false;
+        if (a["focus"] != "lost") return fail(error, at + "\"focus\" must be \"lost\"");
+        act.kind = Action::Kind::FocusLost;
     } else if (a.isMember("report")) {
         if (!only({"report"})) return false;
         if (!a["report"].isString()) return fail(error, at + "\"report\" must be a name");
@@ -644,6 +648,7 @@ bool ScenarioRunner::run(std::string* error)
             FrameLoop::getInstance()->getEventDispatcher()->dispatchKey(a.keys.front(), a.word == "press");
             break;
         case Action::Kind::Pointer: FrameLoop::getInstance()->movePointer(Vec2(a.x, a.y)); break;
+        case Action::Kind::FocusLost: MainGame::pauseForFocusLoss(); break;
         case Action::Kind::Report: {
             Json::Value r = snapshot();
             r["name"] = a.word;

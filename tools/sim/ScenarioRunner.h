@@ -55,6 +55,7 @@ private:
             Key,
             KeyChange, // one key pressed or let go, no frame stepped
             Pointer,
+            FocusLost, // the window lost focus: the game pauses itself
             Report,
             Screenshot,
             Autoplay

@@ -33,7 +33,8 @@ ReplayFile game(int level, int score)
     r.level = level;
     r.seed = 4294967295L;
     r.save = {{"FIRE_NUM", 2}, {"GOLD", 120}}; // as the file keeps them, by name
-    // Holds that overlap (Shift over Left over Space), a pad button, the back key, the pointer.
+    // Holds that overlap (Shift over Left over Space), a pad button, the back key, the pointer, a
+    // pause on losing focus.
     r.inputs = {{30, "began", 100.25f, 300},
                 {30, "moved", 101, 301},
                 {52, "ended", 101, 301},
@@ -47,7 +48,8 @@ ReplayFile game(int level, int score)
                 {59, "pointer", -12.5f, 640.75f},
                 {60, "release", 0, 0, KeyCode::PadA},
                 {60, "press", 0, 0, KeyCode::Back},
-                {60, "release", 0, 0, KeyCode::Back}};
+                {60, "release", 0, 0, KeyCode::Back},
+                {61, "focus lost"}};
     r.deal = {3, 10};
     r.result = {"won", score, 2, 131, 90, {{0, -1, 2, -1, -1, -1, -1, -1, 5}}};
     return r;
@@ -125,6 +127,7 @@ TEST(ReplayFile, OldFilesReadAndBadKeyActionsAreRefusedInOneLine)
         {R"({"pointer": [1]})", "actions[1]: \"pointer\" must be [x, y]"},
         {R"({"pointer": [0, 200000]})", "\"pointer\" must be [x, y]"},
         {R"({"key": "Left"})", "\"key\" must be \"back\""},
+        {R"({"focus": "found"})", "actions[1]: \"focus\" must be \"lost\""},
     };
     for (const auto& c : cases) {
         ReplayFile r;
