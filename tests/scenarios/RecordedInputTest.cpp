@@ -54,14 +54,30 @@ TEST(RecordedInput, KeysPadAndPointerReplayToTheSameEnd)
         session.runGameScene();
         session.run(90);
         EventDispatcher* events = FrameLoop::getInstance()->getEventDispatcher();
-        auto key = [&](int code, int hold) {
-            events->dispatchKey(code, true);
-            session.run(hold);
-            events->dispatchKey(code, false);
-        };
         BubbleList* board = runningBoard();
         ASSERT_NE(board, nullptr);
-        for (int shot = 0; shot < 300 && !board->getChildByTag(BubbleList::TAG_RESULT_POPUP); ++shot) {
+        // Once the result popup is up the recording is over; the script gives no more input, so
+        // that no key of it presses a popup's button and leaves the game.
+        bool over = false;
+        auto run = [&](int frames) {
+            for (int i = 0; i < frames && !over; ++i) {
+                session.run(1);
+                over = board->getChildByTag(BubbleList::TAG_RESULT_POPUP) != nullptr;
+            }
+        };
+        auto key = [&](int code, int hold) {
+            if (over) return;
+            events->dispatchKey(code, true);
+            run(hold);
+            events->dispatchKey(code, false);
+        };
+        auto click = [&](Vec2 at) {
+            if (over) return;
+            events->dispatchTouch(TouchPhase::Began, 0, at);
+            run(1);
+            events->dispatchTouch(TouchPhase::Ended, 0, at);
+        };
+        for (int shot = 0; shot < 300 && !over; ++shot) {
             switch (shot % 4) {
             case 0: // Shift held over Left for fine steps, then the rebound fire key
                 events->dispatchKey(KeyCode::Shift, true);
@@ -71,16 +87,16 @@ TEST(RecordedInput, KeysPadAndPointerReplayToTheSameEnd)
                 break;
             case 1: // the window loses focus (the game pauses), Start resumes; the stick, a swap and A
                 MainGame::pauseForFocusLoss();
-                session.run(40);
+                run(40);
                 key(KeyCode::PadStart, 1);
                 key(KeyCode::PadRight, 4 + shot % 5);
                 key(KeyCode::PadX, 2);
                 key(KeyCode::PadA, 0);
                 break;
             case 2: // the launcher follows the wandering pointer, and the fire key lets go
-                for (int step = 0; step < 6; ++step) {
+                for (int step = 0; step < 6 && !over; ++step) {
                     FrameLoop::getInstance()->movePointer(Vec2(60.0f + 55 * step + shot % 9, 420.0f + 9 * step));
-                    session.run(2);
+                    run(2);
                 }
                 key(KeyCode::letter('K'), 1);
                 break;
@@ -88,12 +104,10 @@ TEST(RecordedInput, KeysPadAndPointerReplayToTheSameEnd)
                 key(KeyCode::PadStart, 1);
                 key(KeyCode::PadDown, 1);
                 key(KeyCode::PadStart, 1);
-                events->dispatchTouch(TouchPhase::Began, 0, Vec2(400.0f - 7 * shot, 450));
-                session.run(1);
-                events->dispatchTouch(TouchPhase::Ended, 0, Vec2(400.0f - 7 * shot, 450));
+                click(Vec2(400.0f - 7 * shot, 450));
                 break;
             }
-            session.run(70);
+            run(70);
         }
         ASSERT_NE(board->getChildByTag(BubbleList::TAG_RESULT_POPUP), nullptr) << "the game did not end";
         session.run(2);
