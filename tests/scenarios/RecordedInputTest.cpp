@@ -1,15 +1,17 @@
 // A game played by keys, by pad and by "point and click" in the game loop, headless, is recorded
-// as a replay (with a pause on losing focus), and orbvolley-sim's runner plays the file to the same end: the same grid,
-// score, coins and result. The player's fire key is rebound and the board creeps at half speed, so the replay's save
-// must carry both.
+// as a replay (with a pause on losing focus); orbvolley-sim's runner plays the file to the same
+// end (grid, score, coins and result), and so does watching it in the game. The player's fire key
+// is rebound and the board creeps at half speed, so the replay's save must carry both.
 #include "HeadlessSession.h"
 #include "ScenarioRunner.h"
 #include "app/GameReplay.h"
 #include "app/MainGame.h"
+#include "app/SceneManage.h"
 #include "board/BubbleList.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "services/GameData.h"
@@ -137,5 +139,30 @@ TEST(RecordedInput, KeysPadAndPointerReplayToTheSameEnd)
     EXPECT_EQ(report["replay"]["result"].asString(), state);
     EXPECT_EQ(report["totalScore"].asInt(), score);
     EXPECT_EQ(report["replay"]["coins"].asInt(), coins);
+
+    // Watched in the game the file comes to the same end, and Escape (in the window) leaves it.
+    {
+        HeadlessSession::Options o;
+        o.quietLog = true;
+        HeadlessSession session(o);
+        session.runEmptyScene();
+        session.run(1);
+        bool left = false;
+        ASSERT_TRUE(SceneManage::getInstance()->watchReplay(
+            files.front().string(), [&] { left = true; }, &error))
+            << error;
+        session.run(report["frame"].asInt() + 120);
+        BubbleList* board = runningBoard();
+        ASSERT_NE(board, nullptr);
+        EXPECT_NE(board->getChildByTag(BubbleList::TAG_RESULT_POPUP), nullptr);
+        EXPECT_EQ(board->snapshot().totalScore, score);
+        EXPECT_EQ(board->snapshot().playState == 3 ? "won" : "lost", state);
+        EXPECT_EQ(GameData::getInstance()->getGoldNum(), coins);
+        InputEvent escape;
+        escape.keyCode = KeyCode::Back;
+        escape.type = InputEvent::Type::KeyReleased;
+        FrameLoop::getInstance()->handleInput(escape);
+        EXPECT_TRUE(left);
+    }
     fs::remove_all(dir);
 }
