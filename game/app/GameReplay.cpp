@@ -75,7 +75,7 @@ std::vector<std::pair<std::string, int>> entriesThatShapePlay(int level)
     }
     for (int row = 0; row < InputSettings::BINDING_COUNT; ++row)
         out.emplace_back(InputSettings::binding(row).saveKey, InputSettings::keyFor(row));
-    out.emplace_back("INPUT_POINT_AND_CLICK", InputSettings::pointAndClick() ? 1 : 0);
+    out.emplace_back(InputSettings::KEY_POINT_AND_CLICK, InputSettings::pointAndClick() ? 1 : 0);
     out.emplace_back(GameSettings::KEY_CREEP, GameSettings::getInstance()->getCreepPercent());
     return out;
 }
@@ -222,9 +222,9 @@ void GameReplay::tick()
     BubbleList* board = game ? game->getBoardLayer() : nullptr;
     FrameLoop* loop = FrameLoop::getInstance();
     if (mode == Mode::Record) {
-        // The game reads the pointer only where it lands by the frame's update, so its last place
-        // before the frame is all there is to keep.
-        if (!done && loop->getPointerMoves() != pointerMoves) {
+        // The game follows the pointer only in point and click, and only where it lands by the
+        // frame's update, so its last place before the frame is all there is to keep.
+        if (!done && loop->getPointerMoves() != pointerMoves && InputSettings::pointAndClick()) {
             const Vec2 at = loop->getPointerLocation();
             file.inputs.push_back({frame, "pointer", at.x, at.y});
         }

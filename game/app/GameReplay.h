@@ -1,8 +1,8 @@
 // Recording and watching games, one game scene at a time. A recorded game starts from a seed of
 // its own (the deal and the shadows' clock follow it) and notes every touch, key and pad button
-// (pressed and let go), pointer move and pause on losing focus with the frame it came in, until the result popup comes
-// up; the file then goes to the replays folder. A watched game plays such a file back on a save of
-// its own (the player's is put aside and nothing of it changes), takes no touch, key or pointer
+// (pressed and let go), pointer move (in point and click) and pause on losing focus with the frame
+// it came in, until the result popup comes up; the file then goes to the replays folder. A watched game plays such a
+// file back on a save of its own (the player's is put aside and nothing of it changes), takes no touch, key or pointer
 // move from the player, and answers the player's Space (pause), Right (one frame while paused), F
 // (double the speed) and Escape (leave).
 #pragma once
