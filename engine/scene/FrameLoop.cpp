@@ -294,9 +294,17 @@ void FrameLoop::handleInput(const InputEvent& e)
         break;
     }
     case Type::KeyPressed:
-    case Type::KeyReleased: eventDispatcher->dispatchKey(e.keyCode, e.type == Type::KeyPressed); break;
+    case Type::KeyReleased:
+        if (windowKeyHook) {
+            // Runs from a copy: the hook may clear itself (the replay is left).
+            const auto hook = windowKeyHook;
+            hook(e.keyCode, e.type == Type::KeyPressed);
+        } else {
+            eventDispatcher->dispatchKey(e.keyCode, e.type == Type::KeyPressed);
+        }
+        break;
     case Type::PointerMoved:
-        if (view) movePointer(view->pixelToDesign(e.pixel));
+        if (view && !windowKeyHook) movePointer(view->pixelToDesign(e.pixel));
         break;
     case Type::Quit: end(); break;
     case Type::Background:

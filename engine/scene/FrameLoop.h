@@ -99,6 +99,9 @@ public:
     }
     Vec2 getPointerLocation() const { return pointerLocation; }
     unsigned getPointerMoves() const { return pointerMoves; }
+    // While set (a replay plays its own keys and pointer), the window's keys go to `keys` in
+    // place of the dispatcher and the window's pointer moves are dropped. Empty for none.
+    void setWindowKeyHook(std::function<void(int keyCode, bool pressed)> keys) { windowKeyHook = std::move(keys); }
 
     // --- scenes --------------------------------------------------------------------------------
     Scene* getRunningScene() const { return runningScene.get(); }
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<Transition> transition;
     Vec2 pointerLocation;
     unsigned pointerMoves = 0;
+    std::function<void(int keyCode, bool pressed)> windowKeyHook;
 
     double animationInterval = 1.0 / 60;
     std::function<void()> frameStartHook;

@@ -11,12 +11,15 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Label.h"
 #include "services/GameData.h"
 #include "services/GameSaveManage.h"
+#include "services/GameSettings.h"
+#include "services/InputSettings.h"
 
 #include <cstdlib>
 #include <random>
@@ -54,8 +57,9 @@ TouchPhase phaseOf(const std::string& name)
     return TouchPhase::Cancelled;
 }
 
-// The save entries a game's play and popups read: coins, items, the frontier, and the level's
-// own stars and scores.
+// The save entries a game's play and popups read: coins, items, the frontier, the level's own
+// stars and scores, the keys the actions are on, point and click, and the creep speed. (Reduced
+// effects changes only what is drawn: the sparks draw from a generator of their own, not the deal's.)
 std::vector<std::pair<std::string, int>> entriesThatShapePlay(int level)
 {
     GameSaveManage* save = GameSaveManage::getInstance();
@@ -69,6 +73,10 @@ std::vector<std::pair<std::string, int>> entriesThatShapePlay(int level)
         const std::string key = GameData::levelKey(family, level);
         out.emplace_back(key, save->getIntSaveForKey(key, 0));
     }
+    for (int row = 0; row < InputSettings::BINDING_COUNT; ++row)
+        out.emplace_back(InputSettings::binding(row).saveKey, InputSettings::keyFor(row));
+    out.emplace_back(InputSettings::KEY_POINT_AND_CLICK, InputSettings::pointAndClick() ? 1 : 0);
+    out.emplace_back(GameSettings::KEY_CREEP, GameSettings::getInstance()->getCreepPercent());
     return out;
 }
 
@@ -158,18 +166,25 @@ void GameReplay::start(MainGame* scene)
     FrameLoop* loop = FrameLoop::getInstance();
     EventDispatcher* events = loop->getEventDispatcher();
     loop->setFrameStartHook([this] { tick(); });
+    // Only the pointer's moves from here on count: the game does not follow one made before it.
+    pointerMoves = loop->getPointerMoves();
     if (mode == Mode::Record) {
         EventDispatcher::Observer o;
         o.touch = [this](TouchPhase phase, const Vec2& at) {
             if (!done) file.inputs.push_back({frame, phaseName(phase), at.x, at.y});
         };
+        // Every key and pad button, pressed and let go: play keys are held over frames, and the
+        // popups and screens over the game answer keys too.
         o.key = [this](int code, bool pressed) {
-            // The game answers the back key as it is let go.
-            if (!done && code == KeyCode::Back && !pressed) file.inputs.push_back({frame, "", 0, 0});
+            if (!done && !keyName(code).empty())
+                file.inputs.push_back({frame, pressed ? "press" : "release", 0, 0, code});
         };
         events->setObserver(std::move(o));
         return;
     }
+    // The player's keys pace the replay and reach nothing else; the player's pointer is not the
+    // game's while it plays.
+    loop->setWindowKeyHook([this](int code, bool pressed) { onKey(code, pressed); });
     // The player's touches stop here, ahead of every button and the board.
     auto* guard = EventListenerTouchOneByOne::create();
     guard->setSwallowTouches(true);
@@ -193,6 +208,7 @@ void GameReplay::stop()
     current = nullptr;
     FrameLoop* loop = FrameLoop::getInstance();
     loop->setFrameStartHook({});
+    loop->setWindowKeyHook({});
     loop->setFramesPerTick(1);
     EventDispatcher* events = loop->getEventDispatcher();
     events->setObserver({});
@@ -204,7 +220,15 @@ void GameReplay::stop()
 void GameReplay::tick()
 {
     BubbleList* board = game ? game->getBoardLayer() : nullptr;
+    FrameLoop* loop = FrameLoop::getInstance();
     if (mode == Mode::Record) {
+        // The game follows the pointer only in point and click, and only where it lands by the
+        // frame's update, so its last place before the frame is all there is to keep.
+        if (!done && loop->getPointerMoves() != pointerMoves && InputSettings::pointAndClick()) {
+            const Vec2 at = loop->getPointerLocation();
+            file.inputs.push_back({frame, "pointer", at.x, at.y});
+        }
+        pointerMoves = loop->getPointerMoves();
         if (board && !done) {
             Shot* shot = board->getCurrentShot();
             if (shot && shot != lastShot) file.deal.push_back(shot->getType());
@@ -218,14 +242,12 @@ void GameReplay::tick()
     if (caption && board && board->getChildByTag(BubbleList::TAG_RESULT_POPUP)) caption->setVisible(false);
     while (next < file.inputs.size() && file.inputs[next].frame <= frame) {
         const ReplayFile::Input& input = file.inputs[next++];
-        EventDispatcher* events = FrameLoop::getInstance()->getEventDispatcher();
+        EventDispatcher* events = loop->getEventDispatcher();
         injecting = true;
-        if (input.touch.empty()) {
-            events->dispatchKey(KeyCode::Back, true);
-            events->dispatchKey(KeyCode::Back, false);
-        } else {
-            events->dispatchTouch(phaseOf(input.touch), 1, Vec2(input.x, input.y));
-        }
+        if (input.what == "press" || input.what == "release") events->dispatchKey(input.key, input.what == "press");
+        else if (input.what == "pointer") loop->movePointer(Vec2(input.x, input.y));
+        else if (input.what == "focus lost") MainGame::pauseForFocusLoss();
+        else events->dispatchTouch(phaseOf(input.what), 1, Vec2(input.x, input.y));
         injecting = false;
     }
     ++frame;
@@ -251,6 +273,11 @@ void GameReplay::finish(BubbleList* board)
     const std::string path = ReplayFolder::add(recordFolder, file, &error);
     if (path.empty()) Log::error("replay", "the game is not kept: %s", error.c_str());
     FrameLoop::getInstance()->getEventDispatcher()->setObserver({});
+}
+
+void GameReplay::noteFocusLoss()
+{
+    if (mode == Mode::Record && !done) file.inputs.push_back({frame, "focus lost"});
 }
 
 void GameReplay::onKey(int code, bool pressed)

@@ -1,9 +1,10 @@
 // Recording and watching games, one game scene at a time. A recorded game starts from a seed of
-// its own (the deal and the shadows' clock follow it) and notes every touch and back key with the
-// frame it came in, until the result popup comes up; the file then goes to the replays folder. A
-// watched game plays such a file back on a save of its own (the player's is put aside and nothing
-// of it changes), takes no touch from the player, and answers Space (pause), Right (one frame
-// while paused), F (double the speed) and Escape (leave), which the game scene passes on.
+// its own (the deal and the shadows' clock follow it) and notes every touch, key and pad button
+// (pressed and let go), pointer move (in point and click) and pause on losing focus with the frame
+// it came in, until the result popup comes up; the file then goes to the replays folder. A watched game plays such a
+// file back on a save of its own (the player's is put aside and nothing of it changes), takes no touch, key or pointer
+// move from the player, and answers the player's Space (pause), Right (one frame while paused), F
+// (double the speed) and Escape (leave).
 #pragma once
 
 #include "services/ReplayFile.h"
@@ -49,8 +50,11 @@ public:
     // As the game scene enters and leaves; `game` outlives the time between.
     void start(MainGame* game);
     void stop();
-    // A key of the player's while a replay plays (the game scene passes them all on).
+    // A key of the player's while a replay plays (the window's keys come here, and the game
+    // scene passes on any that reach it).
     void onKey(int keyCode, bool pressed);
+    // The window lost focus with pausing on focus loss chosen: a recording keeps the moment.
+    void noteFocusLoss();
 
 private:
     enum class Mode { Record, Play };
@@ -63,9 +67,10 @@ private:
     Mode mode;
     ReplayFile file;
     MainGame* game = nullptr;
-    long frame = 0;    // frames of the game scene so far
-    size_t next = 0;   // the next input to deliver (playing)
-    bool done = false; // the recording is written
+    long frame = 0;            // frames of the game scene so far
+    size_t next = 0;           // the next input to deliver (playing)
+    unsigned pointerMoves = 0; // the frame loop's pointer moves already noted (recording)
+    bool done = false;         // the recording is written
     const void* lastShot = nullptr;
     int speed = 1; // frames a tick while playing
     bool paused = false;

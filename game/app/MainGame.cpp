@@ -73,6 +73,8 @@ bool MainGame::init()
 void MainGame::onEnter()
 {
     BaseLayer::onEnter();
+    // A pointer move made before the game came on screen is not followed (nor kept in a replay).
+    pointerMovesSeen = FrameLoop::getInstance()->getPointerMoves();
     if (replay) replay->start(this);
 }
 
@@ -186,12 +188,15 @@ void MainGame::onKeyReleased(int keyCode)
 
 void MainGame::pauseForFocusLoss()
 {
+    // A watched game pauses only where its recording did; the player pauses it with Space.
+    if (GameReplay::isPlaying() && !GameReplay::isInjecting()) return;
     Scene* scene = FrameLoop::getInstance()->getRunningScene();
     MainGame* game = nullptr;
     if (scene)
         for (Node* child : scene->getChildren())
             if ((game = dynamic_cast<MainGame*>(child))) break;
     BubbleList* board = game ? game->boardLayer : nullptr;
+    if (game && game->replay) game->replay->noteFocusLoss();
     if (!board || board->getPlayState() >= 2 || LanguageData::getInstance()->isPausePopupOpen() ||
         board->getChildByTag(BubbleList::TAG_RESULT_POPUP) || board->getChildByTag(BubbleList::TAG_SHOP))
         return;

@@ -37,8 +37,6 @@ const PadButton kPad[InputSettings::PAD_BUTTON_COUNT] = {
     {KeyCode::Back, "B", "back", Action::None},
 };
 
-const char* const kPointAndClick = "INPUT_POINT_AND_CLICK";
-
 GameSaveManage* save() { return GameSaveManage::getInstance(); }
 
 } // namespace
@@ -104,6 +102,6 @@ const char* InputSettings::padButtonAction(int index)
     return kPad[(index < 0 ? 0 : index) % PAD_BUTTON_COUNT].action;
 }
 
-bool InputSettings::pointAndClick() { return save()->getIntSaveForKey(kPointAndClick, 0) != 0; }
+bool InputSettings::pointAndClick() { return save()->getIntSaveForKey(KEY_POINT_AND_CLICK, 0) != 0; }
 
-void InputSettings::setPointAndClick(bool on) { save()->setIntSaveForKey(kPointAndClick, on ? 1 : 0); }
+void InputSettings::setPointAndClick(bool on) { save()->setIntSaveForKey(KEY_POINT_AND_CLICK, on ? 1 : 0); }

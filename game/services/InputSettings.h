@@ -39,6 +39,7 @@ public:
     static const char* padButtonName(int index);
     static const char* padButtonAction(int index);
 
+    static constexpr const char* KEY_POINT_AND_CLICK = "INPUT_POINT_AND_CLICK";
     static bool pointAndClick();
     static void setPointAndClick(bool on);
 

@@ -2,6 +2,7 @@
 #include "services/ReplayFile.h"
 
 #include "engine/base/Log.h"
+#include "engine/input/KeyCode.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include <json/reader.h>
@@ -107,12 +108,17 @@ std::string ReplayFile::toText() const
     for (const Input& input : inputs) {
         waitUntil(input.frame);
         Json::Value a(Json::objectValue);
-        if (input.touch.empty()) {
-            a["key"] = "back";
+        // Places are kept exactly as they came (ten digits give a float back bit for bit): a shot
+        // aimed a hundredth of a unit off can land in another cell.
+        if (input.what == "press" || input.what == "release") {
+            a[input.what] = engine::keyName(input.key);
+        } else if (input.what == "focus lost") {
+            a["focus"] = "lost";
+        } else if (input.what == "pointer") {
+            a["pointer"].append(input.x);
+            a["pointer"].append(input.y);
         } else {
-            a["touch"] = input.touch;
-            // Exactly as the touch came (ten digits give a float back bit for bit): a shot aimed
-            // a hundredth of a unit off can land in another cell.
+            a["touch"] = input.what;
             a["x"] = input.x;
             a["y"] = input.y;
         }
@@ -248,12 +254,31 @@ bool ReplayFile::fromJson(const Json::Value& root, ReplayFile& out, std::string*
                 std::abs(a["x"].asDouble()) > kFarthestTouch || std::abs(a["y"].asDouble()) > kFarthestTouch)
                 return fail(why, at + "a touch has \"x\" and \"y\", numbers within 100000");
             out.inputs.push_back({frame, phase, a["x"].asFloat(), a["y"].asFloat()});
+        } else if (a.isMember("press") || a.isMember("release")) {
+            const std::string what = a.isMember("press") ? "press" : "release";
+            const int code = a[what].isString() ? engine::keyFromName(a[what].asString()) : engine::KeyCode::Unknown;
+            if (a.size() != 1 || code == engine::KeyCode::Unknown)
+                return fail(why,
+                            at + "\"" + what + "\" must name a key as keys are named: Left, Space, A, F1, Pad A, ...");
+            out.inputs.push_back({frame, what, 0, 0, code});
+        } else if (a.isMember("pointer")) {
+            const Json::Value& p = a["pointer"];
+            if (a.size() != 1 || !p.isArray() || p.size() != 2 || !p[0].isNumeric() || !p[1].isNumeric() ||
+                std::abs(p[0].asDouble()) > kFarthestTouch || std::abs(p[1].asDouble()) > kFarthestTouch)
+                return fail(why, at + "\"pointer\" must be [x, y], numbers within 100000");
+            out.inputs.push_back({frame, "pointer", p[0].asFloat(), p[1].asFloat()});
+        } else if (a.isMember("focus")) {
+            if (a.size() != 1 || a["focus"] != "lost") return fail(why, at + "\"focus\" must be \"lost\"");
+            out.inputs.push_back({frame, "focus lost"});
         } else if (a.isMember("key")) {
+            // Replays made before keys were kept note only the back key, pressed and let go at once.
             if (a.size() != 1 || !a["key"].isString() || a["key"].asString() != "back")
                 return fail(why, at + "\"key\" must be \"back\"");
-            out.inputs.push_back({frame, "", 0, 0});
+            out.inputs.push_back({frame, "press", 0, 0, engine::KeyCode::Back});
+            out.inputs.push_back({frame, "release", 0, 0, engine::KeyCode::Back});
         } else {
-            return fail(why, at + "the window plays only frames, touch and key actions");
+            return fail(why,
+                        at + "the window plays only frames, touch, press, release, pointer, focus and key actions");
         }
     }
     out.result.frames = frame;

@@ -1,6 +1,7 @@
 // A recorded game and the folder the desktop game keeps them in. A replay file is a scenario the
 // headless runner (orbvolley-sim) plays as it is: the level (or a map file), the seed, the save
-// entries that shape play, and every input as frame counts and touches. A "replay" object adds
+// entries that shape play, and every input as frame counts, touches, key presses and releases (pad
+// buttons and the stick arrive as keys) and pointer moves. A "replay" object adds
 // what the recording showed at its end (the result, score, coins and grid), the shots dealt and
 // the map's content hash; the runner checks its own end against it.
 #pragma once
@@ -20,8 +21,12 @@ public:
     // takes over in).
     struct Input {
         long frame = 0;
-        std::string touch;  // began, moved, ended, cancelled; "" for the back key
-        float x = 0, y = 0; // design units
+        // began, moved, ended, cancelled (a touch); "press" or "release" (of `key`); "pointer" (a
+        // move of the mouse pointer with no button held); "focus lost" (the window lost focus and
+        // the game paused itself, as its options said)
+        std::string what;
+        float x = 0, y = 0; // design units (touches and the pointer)
+        int key = 0;        // engine key code
     };
     // The game as it stood when its result popup came up.
     struct Result {

@@ -188,7 +188,7 @@ TEST(ProgramInput, BadInputGivesOneLineAndAFailingStatus)
          R"({"actions": [{"button": "swap"}]})",
          {},
          2,
-         "case.json: actions[0]: the window plays only frames, touch and key actions"},
+         "case.json: actions[0]: the window plays only frames, touch, press, release, pointer, focus and key actions"},
         {"replay with a bad end",
          {game, "--replay", "case.json"},
          R"({"replay": {"end": {"result": "won", "totalScore": "lots"}}})",

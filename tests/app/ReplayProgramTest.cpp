@@ -136,7 +136,7 @@ TEST(ReplayProgram, BadReplaysAndMapsAreToldInOneLine)
         {"empty.json", "", "not valid JSON"},
         {"array.json", "[]", "a replay is a JSON object"},
         {"seed.json", R"({"seed": -1})", "\"seed\""},
-        {"shoot.json", R"({"actions": [{"shoot": [1, 2]}]})", "frames, touch and key"},
+        {"shoot.json", R"({"actions": [{"shoot": [1, 2]}]})", "the window plays only frames, touch, press"},
         {"end.json", R"({"replay": {"end": {"result": "draw"}}})", "\"won\" or \"lost\""},
     };
     for (const Case& c : cases) {

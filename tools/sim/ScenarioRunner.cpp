@@ -42,7 +42,8 @@ constexpr int kDeepestNesting = 32;
 // Design coordinates a touch may name; far beyond the screen, short of anything that could overflow.
 constexpr int kFarthestTouch = 100000;
 
-const std::set<std::string> kTopKeys = {"level", "map", "seed", "window", "save", "shots", "newKindCards", "actions", "replay"};
+const std::set<std::string> kTopKeys = {"level", "map",          "seed",    "window", "save",
+                                        "shots", "newKindCards", "actions", "replay"};
 const std::set<std::string> kUntil = {"playing", "settled", "won", "lost", "popup"};
 const std::set<std::string> kPhases = {"began", "moved", "ended", "cancelled"};
 // A pad's buttons by the names scenarios use, and its stick's directions past half way.
@@ -292,6 +293,18 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
                             at + "\"hold\" must be a whole number of frames from 0 to " + std::to_string(kLongestHold));
             act.count = a["hold"].asInt();
         }
+    } else if (a.isMember("press") || a.isMember("release")) {
+        // One edge of a key at a time, so that holds can overlap as a player's do.
+        const char* what = a.isMember("press") ? "press" : "release";
+        if (!only({what})) return false;
+        const int code = a[what].isString() ? keyFromName(a[what].asString()) : KeyCode::Unknown;
+        if (code == KeyCode::Unknown)
+            return fail(error, at + "\"" + what +
+                                   "\" must name a key as the controls screen shows it: Left, Space, "
+                                   "Shift, A to Z, 0 to 9, F1 to F12, Escape, Pad A, Pad Left, ...");
+        act.kind = Action::Kind::KeyChange;
+        act.word = what;
+        act.keys.push_back(code);
     } else if (a.isMember("pointer")) {
         if (!only({"pointer"})) return false;
         const Json::Value& p = a["pointer"];
@@ -300,6 +313,10 @@ bool ScenarioRunner::parseAction(const Json::Value& a, size_t index, std::string
         act.kind = Action::Kind::Pointer;
         act.x = p[0].asFloat();
         act.y = p[1].asFloat();
+    } else if (a.isMember("focus")) {
+        if (!only({"focus"})) return false;
+        if (a["focus"] != "lost") return fail(error, at + "\"focus\" must be \"lost\"");
+        act.kind = Action::Kind::FocusLost;
     } else if (a.isMember("report")) {
         if (!only({"report"})) return false;
         if (!a["report"].isString()) return fail(error, at + "\"report\" must be a name");
@@ -627,7 +644,11 @@ bool ScenarioRunner::run(std::string* error)
             break;
         case Action::Kind::Button: pressButton(a.word); break;
         case Action::Kind::Key: pressKeys(a); break;
+        case Action::Kind::KeyChange:
+            FrameLoop::getInstance()->getEventDispatcher()->dispatchKey(a.keys.front(), a.word == "press");
+            break;
         case Action::Kind::Pointer: FrameLoop::getInstance()->movePointer(Vec2(a.x, a.y)); break;
+        case Action::Kind::FocusLost: MainGame::pauseForFocusLoss(); break;
         case Action::Kind::Report: {
             Json::Value r = snapshot();
             r["name"] = a.word;

@@ -53,13 +53,15 @@ private:
             Shoot,
             Button,
             Key,
+            KeyChange, // one key pressed or let go, no frame stepped
             Pointer,
+            FocusLost, // the window lost focus: the game pauses itself
             Report,
             Screenshot,
             Autoplay
         } kind = Kind::Frames;
-        int count = 0;         // frames, the limit of an until, or the bot's shots
-        std::string word;      // until state, touch phase, button, key, report name, path, the bot's play
+        int count = 0;    // frames, the limit of an until, or the bot's shots
+        std::string word; // until state, touch phase, button, key, press or release, report name, path, the bot's play
         float x = 0, y = 0;    // design coordinates of the game scene (the bot's aim error in x)
         int aimFrames = 0;     // frames the bot rests on its aim before it lets go
         std::vector<int> keys; // key codes pressed in order (Shift first), let go in reverse

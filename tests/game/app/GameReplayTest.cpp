@@ -1,6 +1,6 @@
 // Watching a kept game from inside the game: it plays on a save of its own (the player's is not
-// read or written), the player's touches do not reach it, its keys pace it, and Escape gives the
-// player's save back before leaving.
+// read or written), the player's touches and pointer do not reach it, the window's keys pace it
+// and reach nothing else, and Escape gives the player's save back before leaving.
 #include "app/GameReplay.h"
 
 #include "HeadlessSession.h"
@@ -8,6 +8,7 @@
 #include "app/SceneManage.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -32,10 +33,15 @@ MainGame* runningGame()
     return nullptr;
 }
 
+// A key pressed and let go in the window.
 void press(int key)
 {
-    FrameLoop::getInstance()->getEventDispatcher()->dispatchKey(key, true);
-    FrameLoop::getInstance()->getEventDispatcher()->dispatchKey(key, false);
+    InputEvent e;
+    e.keyCode = key;
+    for (InputEvent::Type type : {InputEvent::Type::KeyPressed, InputEvent::Type::KeyReleased}) {
+        e.type = type;
+        FrameLoop::getInstance()->handleInput(e);
+    }
 }
 
 } // namespace
@@ -76,7 +82,16 @@ TEST(GameReplay, WatchingLeavesThePlayersSaveAloneAndTakesNoTouch)
     FrameLoop::getInstance()->getEventDispatcher()->dispatchTouch(TouchPhase::Ended, 1, Vec2(240, 400));
 
     FrameLoop* loop = FrameLoop::getInstance();
+    // The window's pointer is not the game's, and its keys reach no listener of the game's.
+    const unsigned moves = loop->getPointerMoves();
+    InputEvent pointer;
+    pointer.type = InputEvent::Type::PointerMoved;
+    pointer.pixel = Vec2(100, 100);
+    loop->handleInput(pointer);
+    EXPECT_EQ(loop->getPointerMoves(), moves);
+    const unsigned long keys = loop->getEventDispatcher()->getKeySerial();
     press(KeyCode::letter('F'));
+    EXPECT_EQ(loop->getEventDispatcher()->getKeySerial(), keys);
     EXPECT_EQ(loop->getFramesPerTick(), 2);
     press(KeyCode::Space);
     EXPECT_EQ(loop->getFramesPerTick(), 0);
@@ -88,6 +103,8 @@ TEST(GameReplay, WatchingLeavesThePlayersSaveAloneAndTakesNoTouch)
 
     press(KeyCode::Back);
     EXPECT_TRUE(left);
+    loop->handleInput(pointer);
+    EXPECT_EQ(loop->getPointerMoves(), moves + 1);
     EXPECT_FALSE(GameReplay::isPlaying());
     EXPECT_EQ(loop->getFramesPerTick(), 1);
     EXPECT_EQ(KeyValueStore::shared().getIntegerForKey("GOLD"), 4321);
