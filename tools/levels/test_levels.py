@@ -80,6 +80,19 @@ class ReachCheck(unittest.TestCase):
         two[(0, 0)] = K.TWO_COLOUR
         self.assertTrue(any("kind 8" in f for f in G.check_level(two, 7)["faults"]))
 
+    def test_bubbles_hang_from_the_ceiling(self):
+        # a pair below a gap hangs from nothing; the fault names each of its cells
+        board = grid("""R R R R K R R R R
+                          B B . . . . B B .
+                         G G . . Y . . G G
+                          . . . Y . . . . .""")
+        found = [f for f in G.check_level(board, 7)["faults"] if "hangs from nothing" in f]
+        self.assertEqual(found, ["row 2 column 4 hangs from nothing (no path to the ceiling row)",
+                                 "row 3 column 3 hangs from nothing (no path to the ceiling row)"])
+        # joined to the ceiling through one neighbour is enough
+        board[(1, 3)] = K.RED
+        self.assertFalse([f for f in G.check_level(board, 7)["faults"] if "hangs from nothing" in f])
+
     def test_danger_line_in_the_opening(self):
         # the danger line of a map sits lower the more rows it has: eight rows of bubbles fit a
         # map of seven rows but cross the line of a map of four
