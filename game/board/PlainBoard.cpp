@@ -221,14 +221,118 @@ int lastOccupiedRow(const PlainBoard& b)
     return -1;
 }
 
+// The board's speed rule at the end of a frame; `heldRow` is its lowest row that holds a bubble.
+void chooseSpeed(PlainBoard& board, int heldRow, int depth)
+{
+    if (!board.followSpeedRule) return;
+    const int lowRow = heldRow;
+    if (lowRow < 0) {
+        board.velocityY = 0;
+        return;
+    }
+    int leftmost = 0;
+    while (!board.holds(lowRow, leftmost)) ++leftmost;
+    const bool resting = board.at(lowRow, leftmost).position.y >= board.midLineY &&
+                         board.tipY >= board.metrics.ceilingY && board.lineExcess <= 0;
+    if (!resting) board.velocityY = speedFor(board.motion, depth);
+}
+
+// How many rows the lowest row that holds a bubble lies below the ceiling.
+int depthBelowCeiling(const PlainBoard& board, int heldRow)
+{
+    const int lowRow = heldRow;
+    float y = 0;
+    if (lowRow >= 0)
+        for (int c = 8; c >= 0; --c)
+            if (board.occupied(lowRow, c)) {
+                y = static_cast<float>(static_cast<int>(board.at(lowRow, c).position.y));
+                break;
+            }
+    return static_cast<int>((board.metrics.ceilingY - y) / board.metrics.rowPitch);
+}
+
+// The points of a frame's sweep whose contact search can find anything, as spans of point
+// numbers. A point touches a bubble no farther than a diameter from it (half a diameter but at
+// the walls' side of the side columns), and the search measures in whole units; so each bubble
+// is given a circle of that reach and two units more, and only the points in some circle are
+// searched. A point to spare at each end of a span keeps rounding from passing a touch by.
+class NearPoints {
+public:
+    NearPoints(const PlainBoard& b, const PathSweep& sweep, int points, int lastRow, float shotX) : points(points)
+    {
+        if (points <= 0) return;
+        const Metrics& m = b.metrics;
+        const float S = m.bubbleSize;
+        const engine::Vec2 first = sweep.at(0), final = sweep.at(points - 1);
+        const float row0 = m.row0Y + b.offsetY;
+        const float minY = std::min(first.y, final.y), maxY = std::max(first.y, final.y);
+        const int lo = std::max(0, static_cast<int>(std::floor((row0 - maxY - S - 1) / m.rowPitch)) - 2);
+        const int hi = std::min(lastRow, static_cast<int>(std::ceil((row0 - minY + S + 1) / m.rowPitch)) + 2);
+        // The point i stands at from + delta * u, u = i / n.
+        const float n = static_cast<float>(sweep.n);
+        const float a = sweep.delta.dot(sweep.delta);
+        for (int r = lo; r <= hi; ++r)
+            for (int c = 0; c < COLUMNS; ++c) {
+                if (!b.holds(r, c)) continue;
+                const engine::Vec2 at = b.at(r, c).position;
+                const bool wallSide = (c == 0 && shotX < at.x) || (c == 8 && shotX > at.x);
+                const float reach = (wallSide ? S : S / 2) + 2;
+                const engine::Vec2 off = sweep.from - at;
+                const float cc = off.dot(off) - reach * reach;
+                if (a <= 0) {
+                    if (cc <= 0) add(0, points - 1);
+                    continue;
+                }
+                const float half = sweep.delta.dot(off) / a;
+                const float disc = half * half - cc / a;
+                if (disc < 0) continue;
+                const float root = std::sqrt(disc);
+                const float u0 = -half - root, u1 = -half + root;
+                if (u1 < 0 || u0 * n > static_cast<float>(points)) continue;
+                add(static_cast<int>(std::floor(std::max(0.0f, u0) * n)) - 1,
+                    static_cast<int>(std::ceil(std::min(u1 * n, static_cast<float>(points)))) + 1);
+            }
+        std::sort(spans.begin(), spans.begin() + count);
+    }
+
+    // The first point at or after i that may touch a bubble; `points` when none does.
+    int from(int i) const
+    {
+        if (overflow) return i < first ? first : i;
+        for (int k = 0; k < count; ++k)
+            if (spans[static_cast<size_t>(k)].second >= i) return std::max(i, spans[static_cast<size_t>(k)].first);
+        return points;
+    }
+
+private:
+    void add(int lo, int hi)
+    {
+        lo = std::max(0, lo);
+        hi = std::min(points - 1, hi);
+        if (hi < lo) return;
+        first = std::min(first, lo);
+        if (count == static_cast<int>(spans.size())) overflow = true;
+        else spans[static_cast<size_t>(count++)] = {lo, hi};
+    }
+
+    int points;
+    std::array<std::pair<int, int>, 32> spans{};
+    int count = 0;
+    int first = 1 << 30;
+    bool overflow = false; // more spans than room: every point from the first is searched
+};
+
 } // namespace
 
 // --- A shot's flight ---------------------------------------------------------------------------
 
-ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec2 touch, const PlannedShot& shot,
-                     const TraceOptions& opt)
+void traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec2 touch, const PlannedShot& shot,
+               const TraceOptions& opt, ShotResult& out)
 {
-    ShotResult out;
+    // A fresh result on the storage of the last one: copying the board then allocates nothing.
+    PlainBoard kept = std::move(out.board);
+    out = ShotResult();
+    out.board = std::move(kept);
     out.board = start;
     PlainBoard& board = out.board;
     PlainRules::Steps steps;
@@ -262,7 +366,6 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
         out.end = end;
         out.cell = cell;
         out.bounced = bounces > 0;
-        return out;
     };
     // Rows that hold bubbles: the flight only ever empties cells, so these bounds are refreshed
     // only after a removal.
@@ -274,37 +377,11 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
         if (now != removals) heldRow = board.lastRow();
         removals = now;
     };
-    // The board's speed rule at the end of a frame.
-    auto chooseSpeed = [&](int depth) {
-        if (!board.followSpeedRule) return;
-        const int lowRow = heldRow;
-        if (lowRow < 0) {
-            board.velocityY = 0;
-            return;
-        }
-        int leftmost = 0;
-        while (!board.holds(lowRow, leftmost)) ++leftmost;
-        const bool resting = board.at(lowRow, leftmost).position.y >= board.midLineY && board.tipY >= m.ceilingY &&
-                             board.lineExcess <= 0;
-        if (!resting) board.velocityY = speedFor(board.motion, depth);
-    };
-    auto depthBelowCeiling = [&]() {
-        const int lowRow = heldRow;
-        float y = 0;
-        if (lowRow >= 0)
-            for (int c = 8; c >= 0; --c)
-                if (board.occupied(lowRow, c)) {
-                    y = static_cast<float>(static_cast<int>(board.at(lowRow, c).position.y));
-                    break;
-                }
-        return static_cast<int>((m.ceilingY - y) / m.rowPitch);
-    };
-
     for (int frame = 1; frame <= opt.maxFrames + recoil; ++frame) {
         shiftBoard(board, board.velocityY * opt.dt, occupiedRows);
-        const int depth = depthBelowCeiling();
+        const int depth = depthBelowCeiling(board, heldRow);
         if (frame < recoil) {
-            chooseSpeed(depth);
+            chooseSpeed(board, heldRow, depth);
             continue;
         }
         out.frames = frame - recoil;
@@ -324,7 +401,8 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
                     if (board.holds(lastRow, c)) lowest = std::min(lowest, board.at(lastRow, c).position.y);
             const engine::Vec2 far = sweep.at(sweep.points() - 1);
             const int points = std::max(last.y, far.y) + S + 2 < lowest ? 0 : sweep.points();
-            for (int i = 0; i < points; ++i) {
+            const NearPoints near(board, sweep, points, lastRow, pos.x);
+            for (int i = near.from(0); i < points; i = near.from(i + 1)) {
                 P = sweep.at(i);
                 const int lo = std::max(0, static_cast<int>(std::floor((row0 - P.y - S - 1) / m.rowPitch)) - 1);
                 const int hi = std::min(lastRow, static_cast<int>(std::ceil((row0 - P.y + S + 1) / m.rowPitch)) + 1);
@@ -393,10 +471,30 @@ ShotResult traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec
         runQueued(steps);
         refreshRows();
         last = pos;
-        chooseSpeed(depth);
+        chooseSpeed(board, heldRow, depth);
         pos += vel * opt.dt;
     }
     return finish(ShotEnd::OutOfTime, {});
+}
+
+PlainBoard boardAtRelease(const PlainBoard& start, const TraceOptions& options)
+{
+    PlainBoard board = start;
+    const int occupiedRows = lastOccupiedRow(board) + 1;
+    const int heldRow = board.lastRow();
+    for (int frame = 1; frame < options.recoilFrames; ++frame) {
+        shiftBoard(board, board.velocityY * options.dt, occupiedRows);
+        chooseSpeed(board, heldRow, depthBelowCeiling(board, heldRow));
+    }
+    return board;
+}
+
+ShotResult traceShot(const PlainBoard& board, engine::Vec2 launcher, engine::Vec2 touch, const PlannedShot& shot,
+                     const TraceOptions& options)
+{
+    ShotResult r;
+    traceShot(board, launcher, touch, shot, options, r);
+    return r;
 }
 
 void settleShot(ShotResult& r, const PlannedShot& shot)

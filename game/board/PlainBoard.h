@@ -136,6 +136,15 @@ struct ShotResult {
 // pops of the flight; settleShot finishes the shot.
 ShotResult traceShot(const PlainBoard& board, engine::Vec2 launcher, engine::Vec2 touch, const PlannedShot& shot,
                      const TraceOptions& options);
+// The same into `into`, whose board's storage is used again (a planner tracing many aims
+// allocates nothing).
+void traceShot(const PlainBoard& board, engine::Vec2 launcher, engine::Vec2 touch, const PlannedShot& shot,
+               const TraceOptions& options, ShotResult& into);
+// The board in the last frame of a shot's recoil, before it moves in that frame: the recoil's
+// other frames played, the board moving at its speed meanwhile. A shot traced from it with a
+// recoil of one frame flies as one traced from `board` with the recoil of `options`, so a
+// planner trying many aims plays those frames once.
+PlainBoard boardAtRelease(const PlainBoard& board, const TraceOptions& options);
 // Finishes a traced shot on its board: the landing with its recolouring or colour group and falls,
 // the blast or the laser sweep, and what falling bombs, lasers and the key do.
 void settleShot(ShotResult& result, const PlannedShot& shot);

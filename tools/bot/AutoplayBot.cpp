@@ -17,6 +17,7 @@
 #include "services/GameData.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,8 @@ ShotPlanner::Options plannerOptions(const AutoplayBot::Options& o)
     p.recoilFrames = 3 + o.aimFrames;
     p.aimError = o.aimError;
     p.playForStars = o.playForStars;
+    // The steady hand playing for stars looks two shots ahead, for the shots that set up big falls.
+    if (o.playForStars && o.aimError <= 0) p.lookAhead = o.lookAhead;
     return p;
 }
 
@@ -177,23 +180,32 @@ void AutoplayBot::tick()
     std::optional<PlannedShot> next;
     if (options.allowSwap && !swappedThisTurn && view.nextShot) next = plannedShot(*view.nextShot);
     const ShotPlanner::Standing standing{view.totalScore, view.targetScore};
-    const ShotPlanner::Decision d = planner.decide(board, view.launcher, current, next, standing);
+    const auto planStart = std::chrono::steady_clock::now();
+    std::optional<PlannedShot> following;
+    if (view.nextShot) following = plannedShot(*view.nextShot);
+    const ShotPlanner::Decision d = planner.decide(board, view.launcher, current, next, standing, following);
+    const double planMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - planStart).count();
+    const bool trace = std::getenv("ORBVOLLEY_BOT_TRACE") != nullptr;
     if (d.swap) {
+        if (trace)
+            std::fprintf(stderr, "bot: frame %lu swap plan %.2f ms\n", FrameLoop::getInstance()->getTotalFrames(),
+                         planMs);
         tap(b->getItemButton(2));
         ++swaps;
         swappedThisTurn = true;
         cooldown = 2;
         return;
     }
-    if (std::getenv("ORBVOLLEY_BOT_TRACE")) {
+    if (trace) {
         // One line per shot: what the bot expects of it.
         const boardrules::ShotResult& r = d.choice.result;
         std::fprintf(stderr,
                      "bot: frame %lu shot %d kind %d angle %.2f end %d cell %d,%d touched %d,%d burst %d dropped %d "
-                     "key %d value %.1f\n",
+                     "key %d value %.1f plan %.2f ms\n",
                      FrameLoop::getInstance()->getTotalFrames(), shotsFired + 1, current.kind,
                      static_cast<double>(d.choice.angle), static_cast<int>(r.end), r.cell.row, r.cell.col,
-                     r.touched.row, r.touched.col, r.burst, r.dropped, r.keyFreed ? 1 : 0, d.choice.value);
+                     r.touched.row, r.touched.col, r.burst, r.dropped, r.keyFreed ? 1 : 0, d.choice.value, planMs);
     }
     fire(b, d.choice);
 }

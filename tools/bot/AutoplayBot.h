@@ -2,7 +2,8 @@
 // ShotPlanner and plays through the same input as a player, touches (began, moved, ended) sent to
 // the engine's event dispatcher, for aiming and firing as for the swap button. It sees what a player
 // sees: the grid, the shot on the launcher and the one beside it; it never looks at the deal ahead.
-// With ORBVOLLEY_BOT_TRACE set it writes a line per shot on stderr: the aim and what it expects.
+// With ORBVOLLEY_BOT_TRACE set it writes a line per shot on stderr (the aim, what it expects and
+// how long the plan took) and one per swap.
 #pragma once
 
 #include "ShotPlanner.h"
@@ -27,6 +28,7 @@ public:
         float angleStep = 0.25f;
         float aimError = 0;         // an unsteady hand: the aim's standard deviation, degrees
         bool playForStars = true;   // false: free the key at the first chance
+        int lookAhead = 0;          // with a steady hand playing for stars: first shots played on (ShotPlanner)
         unsigned long handSeed = 0; // seeds the hand's own random numbers (never the deal's)
         int startLevel = 0;         // > 0: once the main menu shows, open this level
     };

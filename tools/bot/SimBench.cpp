@@ -1,6 +1,6 @@
 // What orbvolley-sim costs per frame on a typical level (level 40: 13 rows that scroll into place),
 // the game scene running headless without drawing as the runner runs it, while the autoplay bot
-// plays; and what the bot's planning of one shot costs.
+// plays; and what the bot's planning costs, of one shot and of every shot of a game.
 #include "AutoplayBot.h"
 #include "HeadlessSession.h"
 #include "ShotPlanner.h"
@@ -13,9 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -86,6 +89,100 @@ void BM_BotPlansOneShot(benchmark::State& state)
     stop();
 }
 BENCHMARK(BM_BotPlansOneShot)->Unit(benchmark::kMillisecond);
+
+// What the bot sees when it plans a shot.
+struct Position {
+    boardrules::PlainBoard board;
+    engine::Vec2 launcher;
+    boardrules::PlannedShot current;
+    std::optional<boardrules::PlannedShot> next;
+    ShotPlanner::Standing standing;
+};
+
+boardrules::PlannedShot planned(const ShotSnapshot& s) { return {s.kind, s.firstColour, s.secondColour}; }
+
+// The bot's two hands: its own (perfect aim, firing at once) and a player's (1.5 degrees off, a
+// second to aim).
+AutoplayBot::Options handOptions(int hand)
+{
+    AutoplayBot::Options o;
+    if (hand == 1) {
+        o.aimError = 1.5f;
+        o.aimFrames = 60;
+    }
+    return o;
+}
+
+// Every position a game of `level` (seed 0) puts before the bot with that hand, as the bot saw it
+// when it planned, up to 40 shots.
+std::vector<Position> positionsOfAGame(int level, int hand)
+{
+    session.reset();
+    engine::TextureCache::setKeepDecodedImages(true);
+    HeadlessSession::Options o;
+    o.quietLog = true;
+    o.level = level;
+    o.seed = 0;
+    session.emplace(o);
+    session->runGameScene();
+    session->run(1);
+    AutoplayBot bot(handOptions(hand));
+    std::vector<Position> seen;
+    int lastDecision = -1;
+    for (int frame = 0; frame < 60 * 600 && seen.size() < 40 && AutoplayBot::boardState() == "playing"; ++frame) {
+        const BubbleList* b = AutoplayBot::findBoard();
+        const Shot* s = b->getCurrentShot();
+        const int decisions = bot.getShotsFired() + bot.getSwaps();
+        if (decisions != lastDecision && b->getPlayState() == 1 && s && !s->isOnShot() &&
+            s->getPosition() == b->getLauncherPosition()) {
+            const BoardSnapshot view = b->snapshot();
+            if (view.currentShot) {
+                Position p{view.board,
+                           view.launcher,
+                           planned(*view.currentShot),
+                           std::nullopt,
+                           {view.totalScore, view.targetScore}};
+                if (view.nextShot) p.next = planned(*view.nextShot);
+                seen.push_back(p);
+                lastDecision = decisions;
+            }
+        }
+        bot.tick();
+        engine::FrameLoop::getInstance()->mainLoop(kFrame);
+    }
+    stop();
+    return seen;
+}
+
+// The bot's plans over a whole game: every position of one game of the level, planned once per
+// iteration as the bot's hand plans it (args: level, hand 0 own or 1 player). The time is for all
+// the positions; "median_ms" is the median of the single plans over all iterations.
+void BM_BotPlansTheShotsOfAGame(benchmark::State& state)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const int hand = static_cast<int>(state.range(1));
+    const std::vector<Position> positions = positionsOfAGame(static_cast<int>(state.range(0)), hand);
+    const AutoplayBot::Options bot = handOptions(hand);
+    ShotPlanner::Options o;
+    o.recoilFrames = 3 + bot.aimFrames;
+    o.aimError = bot.aimError;
+    const ShotPlanner planner(o);
+    std::vector<double> times;
+    for (auto _ : state)
+        for (const Position& p : positions) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(planner.decide(p.board, p.launcher, p.current, p.next, p.standing));
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    std::sort(times.begin(), times.end());
+    state.counters["positions"] = static_cast<double>(positions.size());
+    state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
+}
+BENCHMARK(BM_BotPlansTheShotsOfAGame)
+    ->ArgsProduct({{10, 40, 70}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

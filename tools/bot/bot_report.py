@@ -143,7 +143,8 @@ def section(rows, seeds, levels_missing, stuck, player, plays):
         " launcher and %s (`--play %s`), so it finds shots a person would not. A player's hand misses its aim by"
         " a random angle (normally distributed, standard deviation %g°, `--aim-error`), takes %g s to aim each"
         " shot (`--aim-frames %d`) while the board creeps on, and %s (`--play %s`); the bot plans for that"
-        " hand. The targets of the difficulty curve are judged on the player's hand. Shots, score and stars"
+        " hand, one shot ahead. The best hand, playing for stars, looks two shots ahead: its best first shots are"
+        " weighed with the best shot after them (the one beside the launcher, or the one on it after a swap). The targets of the difficulty curve are judged on the player's hand. Shots, score and stars"
         " are medians of the games won; the star shares count the games won with two stars or more and with"
         " three." % (PLAY_WORDS[plays["bot"]], plays["bot"], player[0], player[1] / 60.0, player[1],
                      PLAY_WORDS[plays["player"]], plays["player"]),

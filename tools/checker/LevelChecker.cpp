@@ -70,8 +70,50 @@ bool LevelChecker::check(const std::string& path, std::vector<std::string>& faul
                 boardrules::isBelowDangerLine(start.at(r, c).position.y, m.bubbleSize, start.dangerLineY))
                 faults.push_back(at(name, r, c) + "below the danger line when play starts");
 
+    checkHold(kinds, name, faults);
     if (key.valid()) checkReach(kinds, key.row, key.col, name, faults);
     return faults.size() == before;
+}
+
+void LevelChecker::checkHold(const std::vector<std::vector<int>>& kinds, const std::string& name,
+                             std::vector<std::string>& faults) const
+{
+    const int rows = static_cast<int>(kinds.size());
+    auto bubble = [&](Cell k) {
+        return k.valid() && k.row < rows && k.col < static_cast<int>(kinds[static_cast<size_t>(k.row)].size()) &&
+               kinds[static_cast<size_t>(k.row)][static_cast<size_t>(k.col)] >= 0;
+    };
+    std::vector<std::vector<bool>> seen(static_cast<size_t>(rows), std::vector<bool>(boardrules::COLUMNS, false));
+    auto unseen = [&](Cell k) { return bubble(k) && !seen[static_cast<size_t>(k.row)][static_cast<size_t>(k.col)]; };
+    // Marks the piece of neighbouring bubbles that holds `from`; how many it holds.
+    auto piece = [&](Cell from) {
+        std::vector<Cell> todo{from};
+        seen[static_cast<size_t>(from.row)][static_cast<size_t>(from.col)] = true;
+        int count = 0;
+        while (!todo.empty()) {
+            const Cell x = todo.back();
+            todo.pop_back();
+            ++count;
+            for (const Cell& y : boardrules::neighbourCells(x.row, x.col))
+                if (unseen(y)) {
+                    seen[static_cast<size_t>(y.row)][static_cast<size_t>(y.col)] = true;
+                    todo.push_back(y);
+                }
+        }
+        return count;
+    };
+    // The pieces that reach the top row hang from the ceiling; the rest hang from nothing, one
+    // line per piece, named by its first cell from the top left.
+    for (int c = 0; c < boardrules::COLUMNS; ++c)
+        if (unseen({0, c})) piece({0, c});
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < boardrules::COLUMNS; ++c) {
+            if (!unseen({r, c})) continue;
+            const int count = piece({r, c});
+            const std::string what = count == 1 ? "a lone bubble" : "a piece of " + std::to_string(count) + " bubbles";
+            faults.push_back(at(name, r, c) + "hangs from nothing when play starts (" + what +
+                             " with no chain of neighbours up to the top row)");
+        }
 }
 
 void LevelChecker::checkReach(const std::vector<std::vector<int>>& kinds, int keyRow, int keyCol,

@@ -2,8 +2,9 @@
 // contract (a readable tile map, a tile layer "Layer" 9 wide and at most 1000 rows tall, a tile
 // set whose first id is 1), the kinds (0 to 39, never the two-colour kind, which only a shot can
 // place), exactly one key, the key out of reach at the start (no first shot touches or frees it,
-// straight or off one wall, played with the board's own geometry and contact rules) and nothing
-// below the danger line at the start. Each fault is one line naming the file and, where there is
+// straight or off one wall, played with the board's own geometry and contact rules), nothing
+// below the danger line at the start, and no bubble hanging from nothing at the start (each is
+// joined to the top row by a chain of neighbours). Each fault is one line naming the file and, where there is
 // one, the cell.
 #pragma once
 
@@ -25,6 +26,8 @@ public:
     bool check(const std::string& path, std::vector<std::string>& faults, const std::string& name = "") const;
 
 private:
+    void checkHold(const std::vector<std::vector<int>>& kinds, const std::string& name,
+                   std::vector<std::string>& faults) const;
     void checkReach(const std::vector<std::vector<int>>& kinds, int keyRow, int keyCol, const std::string& name,
                     std::vector<std::string>& faults) const;
 

@@ -474,6 +474,8 @@ void ScenarioRunner::autoplay(const Action& a)
     options.aimError = a.x;
     options.aimFrames = a.aimFrames;
     options.handSeed = static_cast<unsigned long>(seed);
+    // The steady hand playing for stars weighs its six best first shots two shots ahead.
+    options.lookAhead = 6;
     AutoplayBot bot(options);
     const long start = frame;
     // A shot takes well under 200 frames from release to the next shot on the launcher.

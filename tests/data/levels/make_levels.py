@@ -83,6 +83,10 @@ def main():
     for (r, c, k) in [(0, 7, SHADOW), (1, 6, R), (1, 7, R), (2, 6, B), (2, 7, KEY), (2, 8, B), (3, 6, Y), (3, 7, Y)]:
         hang[r][c] = k
     write("key_falls", hang)
+    # Hanging from nothing: row 3 is empty, so the two bubbles left in row 4 have no chain of
+    # neighbours up to the top row.
+    gap = [(3, c, EMPTY) for c in range(9)] + [(4, c, EMPTY) for c in range(9) if c not in (3, 4)]
+    write("floating", with_cells(stripes(5), [(1, 4, KEY)] + gap))
     # For the bot: blue and yellow only, the key under one row of cover. A red shot can do nothing
     # for it; a bomb touching the cover frees it.
     cover = [[(B, Y)[(c // 2 + r) % 2] for c in range(9)] for r in range(4)]
