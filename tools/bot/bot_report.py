@@ -101,13 +101,14 @@ def curve_targets(rates, shots):
                 verdict([l for l in rates if l >= 71 and not 50 <= rates[l] <= 70])))
     out.append(("no level below 45 %", verdict([l for l in rates if rates[l] < 45])))
     easy = breathers(rates)
+    # the first breather may come once three levels lie behind, by level 12 at the latest
     gaps, prev = [], 0
     for l in easy + [max(rates) + 1]:
         if l - prev > 12:
-            gaps.append(prev + 1)
+            gaps.append("%d to %d" % (prev + 1, l - 1))
         prev = l
     out.append(("a breather (10 points above the mean of the three before) every 8 to 12 levels",
-                ("met" if not gaps else "not met (none for 12 levels after %s)" % compress(gaps))
+                ("met" if not gaps else "not met (none in levels %s)" % ", ".join(gaps))
                 + "; breathers at %s" % (compress(easy) or "none")))
     drops = []
     for l in sorted(rates):
