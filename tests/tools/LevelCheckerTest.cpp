@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -103,18 +102,11 @@ TEST(LevelChecker, CommandExitsZeroOneOrTwo)
 // Every level map the game ships keeps to the contract, one test per file.
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
-// Levels whose maps still open with bubbles hanging from nothing. The maps are being mended;
-// each level comes off this list with its mended map. Only that fault is let through for them.
-const std::set<int> kHangingFromNothing = {52, 64};
-
 TEST_P(ShippedLevel, PassesTheChecker)
 {
     const std::string path = std::string(ORBVOLLEY_ASSET_ROOT) + "/Bubble/" + std::to_string(GetParam()) + ".tmx";
     std::vector<std::string> faults;
     LevelChecker().check(path, faults, "Bubble/" + std::to_string(GetParam()) + ".tmx");
-    if (kHangingFromNothing.count(GetParam()))
-        std::erase_if(faults,
-                      [](const std::string& line) { return line.find("hangs from nothing") != std::string::npos; });
     std::string all;
     for (const std::string& line : faults) all += line + "\n";
     EXPECT_TRUE(faults.empty()) << all;

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Remakes the "Bot figures" section of docs/levels.md: builds orbvolley-sim in a Release tree
-# (build-release unless BUILD is set) and lets the bot play every level present over 20 seeds.
+# (build-release unless BUILD is set) and lets the bot play every level present over 60 seeds with both hands, and draws docs/levels-curve.png.
 # Extra arguments go to bot_report.py (for example --seeds 5 or --levels 1-10).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)

@@ -595,6 +595,10 @@ def check_level(grid, height):
             faults.append("cell %s holds kind %d" % (cell, k))
         if not (0 <= cell[1] <= 8 and 0 <= cell[0] < height):
             faults.append("cell %s outside the map" % (cell,))
+    # a bubble with no path to the ceiling row hangs from nothing: the board would drop it at the
+    # first fall search, and until then a shot could stick to it in mid-air
+    for r, c in sorted(B.loose(grid)):
+        faults.append("row %d column %d hangs from nothing (no path to the ceiling row)" % (r, c))
     danger, excess = danger_line(height)
     offsets = offsets_to_try(grid, height)
     lowest_gap = None

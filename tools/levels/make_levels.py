@@ -246,6 +246,52 @@ def write_doc(path, table, built, checks):
         f.write(new)
 
 
+# Every kind placed on the boards comes back within this many levels of its last one, so that a
+# player never forgets it; and each block of ten levels from 41 on holds at least BLOCK_KINDS
+# kinds, so that the late levels keep mixing them.
+RETURN_WITHIN = 15
+BLOCK_KINDS = 8
+BLOCKS_FROM = 41
+
+
+def kind_family(kind):
+    """The help entry a board kind belongs to (split and dye colours, both lasers are one), or
+    None for plain colours and the key."""
+    if K.target_colour(kind) is not None:
+        return "split" if kind < K.DYE_FIRST else "dye"
+    if kind in (K.LASER_LEFT, K.LASER_RIGHT):
+        return "laser"
+    if K.is_plain(kind) or kind == K.KEY:
+        return None
+    return K.NAMES[kind]
+
+
+def variety_faults(families, last_level=LEVEL_COUNT):
+    """Faults of the run's variety. `families` maps a level number to the set of kind families
+    on its board."""
+    faults = []
+    seen = {}
+    for n in sorted(families):
+        for f in families[n]:
+            seen.setdefault(f, []).append(n)
+    for f, levels in sorted(seen.items()):
+        for a, b in zip(levels, levels[1:] + [None]):
+            if b is None and last_level - a >= RETURN_WITHIN:
+                faults.append("%s: last seen at level %d, more than %d levels before the end"
+                              % (f, a, RETURN_WITHIN - 1))
+            elif b is not None and b - a > RETURN_WITHIN:
+                faults.append("%s: missing from levels %d to %d (back within %d wanted)"
+                              % (f, a + 1, b - 1, RETURN_WITHIN))
+    for start in range(BLOCKS_FROM, last_level + 1, 10):
+        block = set()
+        for n in range(start, min(start + 10, last_level + 1)):
+            block |= families.get(n, set())
+        if len(block) < BLOCK_KINDS:
+            faults.append("levels %d to %d hold %d kinds (%s), at least %d wanted"
+                          % (start, start + 9, len(block), ", ".join(sorted(block)), BLOCK_KINDS))
+    return faults
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description="Write and check the level maps.")
     ap.add_argument("--out", default=os.path.join(ROOT, "assets", "Bubble"),
@@ -287,6 +333,11 @@ def main(argv):
         except LevelError as e:
             print(str(e), file=sys.stderr)
             return 2
+
+    variety = [] if wanted else variety_faults(
+        {n: {kind_family(k) for k in grid.values()} - {None} for n, (grid, _) in built.items()})
+    for fault in variety:
+        print("variety: " + fault)
 
     os.makedirs(args.out, exist_ok=True)
     # maps name their tile set "tiles.tsx" beside them: give another folder its own copy, so
@@ -342,7 +393,7 @@ def main(argv):
     done = len(wanted) if wanted else len(table)
     print("%d levels written to %s%s" % (done, args.out,
           "" if args.no_check else ", %d with faults" % failed))
-    return 1 if failed else 0
+    return 1 if failed or variety else 0
 
 
 if __name__ == "__main__":

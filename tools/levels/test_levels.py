@@ -80,6 +80,40 @@ class ReachCheck(unittest.TestCase):
         two[(0, 0)] = K.TWO_COLOUR
         self.assertTrue(any("kind 8" in f for f in G.check_level(two, 7)["faults"]))
 
+    def test_bubbles_hang_from_the_ceiling(self):
+        # a pair below a gap hangs from nothing; the fault names each of its cells
+        board = grid("""R R R R K R R R R
+                          B B . . . . B B .
+                         G G . . Y . . G G
+                          . . . Y . . . . .""")
+        found = [f for f in G.check_level(board, 7)["faults"] if "hangs from nothing" in f]
+        self.assertEqual(found, ["row 2 column 4 hangs from nothing (no path to the ceiling row)",
+                                 "row 3 column 3 hangs from nothing (no path to the ceiling row)"])
+        # joined to the ceiling through one neighbour is enough
+        board[(1, 3)] = K.RED
+        self.assertFalse([f for f in G.check_level(board, 7)["faults"] if "hangs from nothing" in f])
+
+    def test_variety_of_the_run(self):
+        # coins at 4 and 20 (away for 16 levels), boxes last at 60 (more than 14 before the end),
+        # and levels 41 to 50 holding only those two
+        families = {n: set() for n in range(1, 81)}
+        for n in (4, 20, 34, 48, 62, 76):
+            families[n].add("coin")
+        for n in range(5, 61, 10):
+            families[n].add("box")
+        families[70].add("wood")        # first seen late: nothing to come back to yet
+        faults = M.variety_faults(families)
+        self.assertIn("coin: missing from levels 5 to 19 (back within 15 wanted)", faults)
+        self.assertIn("box: last seen at level 55, more than 14 levels before the end", faults)
+        self.assertTrue(any(f.startswith("levels 41 to 50 hold 2 kinds") for f in faults), faults)
+        self.assertFalse(any(f.startswith("wood") for f in faults), faults)
+        # the shipped table keeps the rule
+        import tomllib
+        with open(os.path.join(HERE, "levels.toml"), "rb") as f:
+            table = tomllib.load(f)["level"]
+        shipped = {e["n"]: {M.kind_family(k) for k in M.build_level(e)[0].values()} - {None} for e in table}
+        self.assertEqual(M.variety_faults(shipped), [])
+
     def test_danger_line_in_the_opening(self):
         # the danger line of a map sits lower the more rows it has: eight rows of bubbles fit a
         # map of seven rows but cross the line of a map of four
