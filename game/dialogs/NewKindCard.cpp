@@ -58,7 +58,7 @@ bool NewKindCard::init(std::vector<int> list, std::function<void()> done)
             veil->setScaleX(visibleSize.width / s.width * 1.2f);
             veil->setScaleY(visibleSize.height / s.height * 1.2f);
         }
-        veil->setColor(Color3B(0, 0, 0));
+        veil->setColor(Color3B{0, 0, 0});
         veil->setOpacity(150);
         addChild(veil, 0);
     }
