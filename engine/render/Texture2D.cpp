@@ -2,6 +2,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/DamageTracker.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,19 +11,47 @@
 
 namespace engine {
 
+namespace {
+uint64_t lastSerial = 0;
+} // namespace
+
+Texture2D::Texture2D() : serial(++lastSerial) {}
+
 Texture2D::~Texture2D()
 {
     if (native) SDL_DestroyTexture(native);
 }
 
-void Texture2D::setSmooth(bool smooth)
+void Texture2D::setSmooth(bool on)
 {
-    if (native) SDL_SetTextureScaleMode(native, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (!native || on == smooth) return;
+    SDL_SetTextureScaleMode(native, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    smooth = on;
+    DamageTracker::markDirty();
 }
 
-Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, std::string* error)
+Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, bool opaque, std::string* error)
 {
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer.getNative(), surface);
+    SDL_Texture* tex = nullptr;
+    const uint32_t wanted = renderer.getTextureFormat(opaque);
+    SDL_Surface* converted = nullptr;
+    if (wanted != 0 && wanted != surface->format->format) {
+        // The output's own layout blits without converting each pixel on every frame.
+        converted = SDL_ConvertSurfaceFormat(surface, wanted, 0);
+    }
+    SDL_Surface* from = converted ? converted : surface;
+    if (renderer.isSoftware()) {
+        // Streaming, so that the renderer can read the pixels where SDL keeps them (a software
+        // texture is a surface; locking it copies nothing) to draw turned pictures itself.
+        tex = SDL_CreateTexture(renderer.getNative(), from->format->format, SDL_TEXTUREACCESS_STREAMING, from->w,
+                                from->h);
+        if (tex && SDL_UpdateTexture(tex, nullptr, from->pixels, from->pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+    }
+    if (!tex) tex = SDL_CreateTextureFromSurface(renderer.getNative(), from);
+    if (converted) SDL_FreeSurface(converted);
     if (!tex) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -31,6 +60,10 @@ Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, std:
     t->native = tex;
     t->width = surface->w;
     t->height = surface->h;
+    t->opaque = opaque;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(tex, &mode);
+    t->smooth = mode != SDL_ScaleModeNearest;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     t->autorelease();
     return t;
@@ -39,11 +72,22 @@ Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, std:
 Texture2D* Texture2D::createWithRGBA(Renderer& renderer, int width, int height, const uint8_t* rgba)
 {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    bool opaque = true;
+    for (size_t i = 0; i < n && opaque; ++i) opaque = rgba[i * 4 + 3] == 255;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
                                                               SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
-    Texture2D* t = fromSurface(renderer, surface, nullptr);
+    Texture2D* t = fromSurface(renderer, surface, opaque, nullptr);
     SDL_FreeSurface(surface);
+    if (t && !opaque && renderer.isSoftware()) {
+        const int columns = t->getTileColumns(), rows = (height + kTile - 1) / kTile;
+        t->clearTiles.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), true);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] != 0)
+                    t->clearTiles[static_cast<size_t>(y / kTile * columns + x / kTile)] = false;
+    }
     return t;
 }
 

@@ -3,14 +3,18 @@
 // (at once or with a fade through black), and can stop and restart the frame loop with all state
 // kept. One frame: scheduled updates and actions, the scene switch, drawing, then the autorelease
 // pool is drained. The caller supplies dt (the desktop runner from the clock, tests and the
-// scenario runner a fixed step).
+// scenario runner a fixed step). A frame draws and presents only when something on screen may
+// have changed (DamageTracker), and then only what did; while nothing is due to change, the
+// desktop runner may leave frames out (getIdleFrames) and wait for input.
 #pragma once
 
 #include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
+#include "engine/render/PixelRect.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -71,6 +75,18 @@ public:
     // Draws the current frame now and saves it as a PNG.
     bool saveScreenshot(const std::string& path, std::string* error = nullptr);
     unsigned long getTotalFrames() const { return totalFrames; }
+    // Frames drawn and presented (a frame in which nothing changed is neither).
+    unsigned long getPresentedFrames() const { return presentedFrames; }
+    // Draws the current frame whole now, without presenting it (what a screenshot saves).
+    bool drawWholeFrame();
+
+    // How many of the coming frames of `dt` seconds would do nothing at all: no update with
+    // work, no action, no timer due, no scene change, nothing to draw. 0 when the next frame has
+    // work. The desktop runner sleeps through such frames until input comes.
+    long getIdleFrames(float dt) const;
+    // Leaves out `frames` frames that getIdleFrames promised would do nothing: timers and the
+    // frame count move on exactly as if they had run.
+    void skipIdleFrames(long frames, float dt);
     // Asks the loop to end: at the next frame the scene is torn down and isEnded() turns true.
     void end() { endRequested = true; }
     bool isEnded() const { return ended; }
@@ -92,7 +108,11 @@ private:
     ~FrameLoop();
     void setNextScene();
     void stepTransition(float dt);
-    void render();
+    // Records the frame and draws what changed (all of it when `whole`). False when nothing
+    // was drawn; `damage` gets the rectangles drawn, empty when all was.
+    bool render(bool whole, std::vector<PixelRect>* damage);
+    // Draws and presents this frame if anything may have changed.
+    void drawFrame();
     void tearDownScenes();
 
     struct Transition;
@@ -115,6 +135,8 @@ private:
     bool endRequested = false;
     bool ended = false;
     unsigned long totalFrames = 0;
+    unsigned long presentedFrames = 0;
+    std::vector<PixelRect> damage; // reused from frame to frame
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/DamageTracker.h"
 #include "engine/scene/FrameLoop.h"
 
 namespace engine {
@@ -80,6 +81,7 @@ float Label::getLineHeight() const
 
 void Label::relayout()
 {
+    DamageTracker::markDirty();
     if (isCharMap) {
         if (strip.cellWidth > 0 && strip.cellHeight > 0 && strip.textureSize.width > 0)
             layout = TextLayout::layoutCharMap(strip, text, alignment);
