@@ -265,6 +265,18 @@ long Scheduler::idleFrames(float dt) const
     return idle;
 }
 
+std::vector<Scheduler::Target> Scheduler::busyTargets(float dt) const
+{
+    std::vector<Target> busy;
+    for (const auto& [priority, e] : updates)
+        if (!e->removed && !e->state->paused && (!e->idle || !e->idle())) busy.push_back(e->target);
+    for (const auto& e : timers) {
+        if (e->removed || e->state->paused) continue;
+        if (framesUntilDue(e->elapsed, e->fired ? e->interval : e->delay, dt, 2) <= 1) busy.push_back(e->target);
+    }
+    return busy;
+}
+
 void Scheduler::skipIdleFrames(long frames, float dt)
 {
     if (frames <= 0) return;

@@ -71,6 +71,9 @@ public:
     // Leaves out `frames` frames that idleFrames promised would run nothing: the timers advance
     // by exactly the time those frames would have added, and nothing is called.
     void skipIdleFrames(long frames, float dt);
+    // The targets that keep the next frame busy: an update not paused that is not idle, or a
+    // timer due in it (for finding what keeps a screen at rest awake).
+    std::vector<Target> busyTargets(float dt) const;
 
 private:
     struct Entry;

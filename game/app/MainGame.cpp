@@ -56,6 +56,8 @@ void MainGame::update(float dt)
     if (boardLayer) boardLayer->onManagedUpdate(dt);
 }
 
+bool MainGame::isUpdateIdle() const { return !boardLayer || boardLayer->isManagedUpdateIdle(); }
+
 bool MainGame::onTouchBegan(Touch* touch)
 {
     Log::debug("main", "began");

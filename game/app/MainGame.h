@@ -16,6 +16,8 @@ public:
     static MainGame* create();
     bool init() override;
     void update(float dt) override;
+    // The board has not started, or its game is over.
+    bool isUpdateIdle() const override;
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);

@@ -225,8 +225,8 @@ TEST_P(FrameDamageTest, ARedrawOfTheChangedPartsEqualsTheWholeFrame)
 
 INSTANTIATE_TEST_SUITE_P(Modes, FrameDamageTest,
                          ::testing::Values(Renderer::FrameMode::Full, Renderer::FrameMode::Damage),
-                         [](const auto& info) {
-                             return info.param == Renderer::FrameMode::Full ? std::string("Whole")
+                         [](const ::testing::TestParamInfo<Renderer::FrameMode>& mode) {
+                             return mode.param == Renderer::FrameMode::Full ? std::string("Whole")
                                                                             : std::string("ChangedRectangles");
                          });
 
