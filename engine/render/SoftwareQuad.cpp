@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,13 +47,6 @@ inline uint32_t mul255(uint32_t a, uint32_t b)
     return (x + (x >> 8)) >> 8;
 }
 
-// Two channels 16 bits apart (0x00XX00YY), each 0..255*255, over 255 and rounded, the same way.
-inline uint32_t div255Pair(uint32_t x)
-{
-    x += 0x00800080u;
-    return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-}
-
 // What one span needs, by value, so that nothing in the loop is read back from memory.
 struct Span {
     uint32_t* out;
@@ -62,50 +59,111 @@ struct Span {
     uint32_t alphaFill; // 0xff000000 for a texture without alpha (its top byte is no channel)
 };
 
+// One output pixel: texel `texel` tinted and blended onto `d`. Each channel by itself, in the
+// very steps the four-at-a-time version below takes, so that either gives the same pixel (where
+// a span is split between them depends on where a clip starts it).
+template <bool Additive, bool KeepAlpha>
+inline uint32_t blendPixel(uint32_t texel, uint32_t d, const Span& s)
+{
+    const uint32_t sa = mul255(texel >> 24, s.modA);
+    if (sa == 0) return d; // what the formulas give, too
+    const uint32_t c0 = mul255(texel & 0xffu, s.modLo), c1 = mul255((texel >> 8) & 0xffu, s.modMid);
+    const uint32_t c2 = mul255((texel >> 16) & 0xffu, s.modHi);
+    const uint32_t d0 = d & 0xffu, d1 = (d >> 8) & 0xffu, d2 = (d >> 16) & 0xffu, da = d >> 24;
+    uint32_t o0, o1, o2, oa;
+    if constexpr (Additive) {
+        o0 = std::min(255u, d0 + mul255(c0, sa));
+        o1 = std::min(255u, d1 + mul255(c1, sa));
+        o2 = std::min(255u, d2 + mul255(c2, sa));
+        oa = da;
+    } else {
+        const uint32_t inv = 255 - sa;
+        o0 = std::min(255u, mul255(c0, sa) + mul255(d0, inv));
+        o1 = std::min(255u, mul255(c1, sa) + mul255(d1, inv));
+        o2 = std::min(255u, mul255(c2, sa) + mul255(d2, inv));
+        oa = KeepAlpha ? da : std::min(255u, sa + mul255(da, inv));
+    }
+    return o0 | o1 << 8 | o2 << 16 | oa << 24;
+}
+
+#ifdef __SSE2__
+// mul255 in each 16-bit lane.
+inline __m128i mul255x8(__m128i a, __m128i b)
+{
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// blendPixel for four pixels; `texels` and `d` hold them in order.
+template <bool Additive, bool KeepAlpha>
+inline __m128i blendPixels(__m128i texels, __m128i d, __m128i mods)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    __m128i out[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m128i t = half ? _mm_unpackhi_epi8(texels, zero) : _mm_unpacklo_epi8(texels, zero);
+        const __m128i dd = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+        // Tinted channels, and in the alpha lane the opacity sa, spread to every lane.
+        const __m128i c = mul255x8(t, mods);
+        const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xff), 0xff);
+        if constexpr (Additive) {
+            out[half] = _mm_add_epi16(dd, mul255x8(c, sa));
+        } else {
+            // The alpha lane comes out as sa + mul255(da, 255 - sa): its colour counts as 255.
+            const __m128i full = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+            const __m128i src = mul255x8(_mm_or_si128(c, full), sa);
+            const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), sa);
+            out[half] = _mm_add_epi16(src, mul255x8(dd, inv));
+        }
+    }
+    __m128i result = _mm_packus_epi16(out[0], out[1]); // saturates: the min(255, ...) of each
+    if constexpr (Additive || KeepAlpha)
+        result = _mm_or_si128(_mm_andnot_si128(alphaBytes, result), _mm_and_si128(alphaBytes, d));
+    return result;
+}
+#endif
+
 // One row of the shape: sampled, tinted, blended into the row of output pixels.
-template <bool Additive, bool Tinted, bool KeepAlpha>
+template <bool Additive, bool KeepAlpha>
 void drawSpan(Span s)
 {
     uint32_t* const out = s.out;
     int64_t fu = s.u, fv = s.v;
-    for (int x = s.first; x <= s.last; ++x, fu += s.stepU, fv += s.stepV) {
-        const int64_t tx = std::clamp<int64_t>(fu >> 16, 0, s.maxU), ty = std::clamp<int64_t>(fv >> 16, 0, s.maxV);
-        uint32_t texel = *reinterpret_cast<const uint32_t*>(s.pixels + ty * s.pitch + tx * 4) | s.alphaFill;
-        const uint32_t sa = mul255(texel >> 24, s.modA);
-        if (sa == 0) continue;
-        if constexpr (Tinted)
-            texel = mul255(texel & 0xffu, s.modLo) | mul255((texel >> 8) & 0xffu, s.modMid) << 8 |
-                    mul255((texel >> 16) & 0xffu, s.modHi) << 16;
-        const uint32_t d = out[x];
-        const uint32_t srb = texel & 0x00ff00ffu, sg = (texel >> 8) & 0xffu;
-        const uint32_t drb = d & 0x00ff00ffu, dg = (d >> 8) & 0xffu;
-        uint32_t rb, g, a;
-        if constexpr (Additive) {
-            // Each channel saturates on its own.
-            const uint32_t addRb = div255Pair(srb * sa);
-            const uint32_t lo8 = std::min((drb & 0xffu) + (addRb & 0xffu), 255u);
-            const uint32_t hi8 = std::min((drb >> 16) + (addRb >> 16), 255u);
-            rb = lo8 | hi8 << 16;
-            g = std::min(dg + mul255(sg, sa), 255u);
-            a = d >> 24;
-        } else {
-            const uint32_t inv = 255 - sa;
-            rb = div255Pair(srb * sa + drb * inv);
-            g = std::min(mul255(sg, sa) + mul255(dg, inv), 255u);
-            if constexpr (KeepAlpha) a = d >> 24;
-            else a = sa + mul255(d >> 24, inv);
-        }
-        out[x] = rb | g << 8 | a << 24;
+    auto texelAt = [&s](int64_t u, int64_t v) {
+        const int64_t tx = std::clamp<int64_t>(u >> 16, 0, s.maxU), ty = std::clamp<int64_t>(v >> 16, 0, s.maxV);
+        return *reinterpret_cast<const uint32_t*>(s.pixels + ty * s.pitch + tx * 4) | s.alphaFill;
+    };
+    int x = s.first;
+#ifdef __SSE2__
+    const __m128i mods = _mm_set_epi16(static_cast<short>(s.modA), static_cast<short>(s.modHi),
+                                       static_cast<short>(s.modMid), static_cast<short>(s.modLo),
+                                       static_cast<short>(s.modA), static_cast<short>(s.modHi),
+                                       static_cast<short>(s.modMid), static_cast<short>(s.modLo));
+    for (; x + 3 <= s.last; x += 4) {
+        const uint32_t t0 = texelAt(fu, fv);
+        const uint32_t t1 = texelAt(fu + s.stepU, fv + s.stepV);
+        const uint32_t t2 = texelAt(fu + 2 * s.stepU, fv + 2 * s.stepV);
+        const uint32_t t3 = texelAt(fu + 3 * s.stepU, fv + 3 * s.stepV);
+        fu += 4 * s.stepU;
+        fv += 4 * s.stepV;
+        if (((t0 | t1 | t2 | t3) >> 24) == 0) continue; // all four clear: nothing changes
+        const __m128i texels = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                             static_cast<int>(t0));
+        auto* at = reinterpret_cast<__m128i*>(out + x);
+        _mm_storeu_si128(at, blendPixels<Additive, KeepAlpha>(texels, _mm_loadu_si128(at), mods));
     }
+#endif
+    for (; x <= s.last; ++x, fu += s.stepU, fv += s.stepV)
+        out[x] = blendPixel<Additive, KeepAlpha>(texelAt(fu, fv), out[x], s);
 }
 
 using SpanFunction = void (*)(Span);
 
-SpanFunction spanFor(bool additive, bool tinted, bool keepAlpha)
+SpanFunction spanFor(bool additive, bool keepAlpha)
 {
-    if (additive) return tinted ? drawSpan<true, true, true> : drawSpan<true, false, true>;
-    if (keepAlpha) return tinted ? drawSpan<false, true, true> : drawSpan<false, false, true>;
-    return tinted ? drawSpan<false, true, false> : drawSpan<false, false, false>;
+    if (additive) return keepAlpha ? drawSpan<true, true> : drawSpan<true, false>;
+    return keepAlpha ? drawSpan<false, true> : drawSpan<false, false>;
 }
 
 } // namespace
@@ -160,9 +218,8 @@ bool SoftwareQuad::draw(SDL_Surface* target, const PixelRect& clip, const Softwa
     // The tint by where each channel sits: bits 0-7 (lo), 8-15 (mid), 16-23 (hi).
     auto modAt = [&](int shift) -> uint32_t { return shift == src.r ? c[0].r : shift == src.g ? c[0].g : c[0].b; };
     const uint32_t modLo = modAt(0), modMid = modAt(8), modHi = modAt(16), modA = c[0].a;
-    const bool tinted = modLo != 255 || modMid != 255 || modHi != 255;
     // XRGB: the top byte is no channel and stays.
-    const SpanFunction span = spanFor(blend == BlendMode::Additive, tinted, !dst.alpha);
+    const SpanFunction span = spanFor(blend == BlendMode::Additive, !dst.alpha);
     const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
     constexpr double kScale = 65536.0; // texel coordinates in 16.16 fixed point
     const int64_t maxU = static_cast<int64_t>(tex.width - 1), maxV = static_cast<int64_t>(tex.height - 1);
