@@ -2,7 +2,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/DrawList.h"
-#include "engine/render/SoftwareQuad.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/Texture2D.h"
 
 #include <SDL.h>
@@ -85,11 +85,13 @@ PixelRect boundsOf(const DrawVertex* v, size_t n)
 // A picture's texel rectangle scaled to a size in pixels, as SDL scales it when it blits the whole
 // of it; blitted from there pixel for pixel.
 struct ScaledCopy {
-    SDL_Texture* texture = nullptr;
+    std::vector<uint32_t> pixels; // w x h, rows top to bottom, in the picture's texture format
+    int w = 0, h = 0;
+    uint32_t format = 0;
     unsigned long lastUsed = 0; // frame number
-    size_t bytes = 0;
     std::vector<bool> clearTiles; // as Texture2D::getClearTiles, for the copy
     int columns = 0;
+    size_t bytes() const { return pixels.size() * 4; }
 };
 
 struct Renderer::NativeVertices {
@@ -200,7 +202,7 @@ void Renderer::recordGeometry(const Texture2D* texture, const void* vertices, si
 void Renderer::recordQuad(const Texture2D* texture, const Vec2 p[4], const Vec2 uv[4], const Color4B& color,
                           BlendMode blend)
 {
-    if (frameMode == FrameMode::Damage) {
+    if (damageMode()) {
         // Corners bottom-left, bottom-right, top-right, top-left: upright when the sides are
         // level and plumb in pixels (mirrored or not).
         const bool upright = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
@@ -342,7 +344,7 @@ void Renderer::drawTriangles(const Texture2D* texture, const std::vector<Vertex>
         }
         // Redrawn by parts, a batch of quads (particles) is better taken quad by quad: each has
         // its own bounds, and an upright one of one colour blits.
-        bool quads = frameMode == FrameMode::Damage && indices.size() % 6 == 0 && vertices.size() == indices.size() / 6 * 4;
+        bool quads = damageMode() && indices.size() % 6 == 0 && vertices.size() == indices.size() / 6 * 4;
         for (size_t q = 0; quads && q < indices.size() / 6; ++q) {
             const int k = static_cast<int>(q * 4);
             const int* ix = &indices[q * 6];
@@ -524,15 +526,16 @@ PixelRect visiblePart(const DrawCommand& c, const PixelRect& image, const ClearT
     return PixelRect{ox, oy, shown.w, shown.h}.intersection(area);
 }
 
+// Scales c.source of c's picture to c.target's size as SDL does (through a render target, read
+// back), and finds which tiles of the copy are wholly transparent. Empty when it cannot.
 void makeScaled(SDL_Renderer* native, const DrawCommand& c, ScaledCopy& entry)
 {
     SDL_Texture* from = c.texture->getNative();
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr);
-    entry.texture = SDL_CreateTexture(native, format, SDL_TEXTUREACCESS_TARGET, c.target.w, c.target.h);
-    if (!entry.texture) return;
-    entry.bytes = static_cast<size_t>(c.target.w) * static_cast<size_t>(c.target.h) * 4;
-    SDL_SetRenderTarget(native, entry.texture);
+    SDL_Texture* target = SDL_CreateTexture(native, format, SDL_TEXTUREACCESS_TARGET, c.target.w, c.target.h);
+    if (!target) return;
+    SDL_SetRenderTarget(native, target);
     SDL_RenderSetClipRect(native, nullptr);
     SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(from, 255, 255, 255);
@@ -541,31 +544,29 @@ void makeScaled(SDL_Renderer* native, const DrawCommand& c, ScaledCopy& entry)
     const SDL_Rect src = toSdl(c.source);
     SDL_RenderCopy(native, from, &src, nullptr);
     SDL_SetTextureScaleMode(from, c.texture->isSmooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    entry.pixels.resize(static_cast<size_t>(c.target.w) * static_cast<size_t>(c.target.h));
+    const bool read = SDL_RenderReadPixels(native, nullptr, format, entry.pixels.data(), c.target.w * 4) == 0;
     SDL_SetRenderTarget(native, nullptr);
-
-    // Which tiles of the copy stay transparent: those whose pixels all come from transparent
-    // tiles of the picture, reckoned with a texel to spare on each side (smooth scaling reads
-    // the neighbours).
-    const std::vector<bool>& clear = c.texture->getClearTiles();
-    if (clear.empty()) return;
+    SDL_DestroyTexture(target);
+    if (!read) {
+        entry.pixels.clear();
+        return;
+    }
+    entry.w = c.target.w;
+    entry.h = c.target.h;
+    entry.format = format;
+    if (!SDL_ISPIXELFORMAT_ALPHA(format)) return;
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a);
     constexpr int kTile = Texture2D::kTile;
-    const int columns = c.texture->getTileColumns(), rows = static_cast<int>(clear.size()) / columns;
-    entry.columns = (c.target.w + kTile - 1) / kTile;
-    const int copyRows = (c.target.h + kTile - 1) / kTile;
-    entry.clearTiles.assign(static_cast<size_t>(entry.columns) * static_cast<size_t>(copyRows), true);
-    const double sx = static_cast<double>(c.source.w) / c.target.w, sy = static_cast<double>(c.source.h) / c.target.h;
-    for (int ty = 0; ty < copyRows; ++ty)
-        for (int tx = 0; tx < entry.columns; ++tx) {
-            const int x0 = c.source.x + static_cast<int>(std::floor(tx * kTile * sx)) - 1;
-            const int x1 = c.source.x + static_cast<int>(std::ceil(std::min((tx + 1) * kTile, c.target.w) * sx)) + 1;
-            const int y0 = c.source.y + static_cast<int>(std::floor(ty * kTile * sy)) - 1;
-            const int y1 = c.source.y + static_cast<int>(std::ceil(std::min((ty + 1) * kTile, c.target.h) * sy)) + 1;
-            bool allClear = true;
-            for (int y = std::max(0, y0 / kTile); allClear && y <= std::min(rows - 1, (y1 - 1) / kTile); ++y)
-                for (int x = std::max(0, x0 / kTile); allClear && x <= std::min(columns - 1, (x1 - 1) / kTile); ++x)
-                    allClear = clear[static_cast<size_t>(y * columns + x)];
-            entry.clearTiles[static_cast<size_t>(ty * entry.columns + tx)] = allClear;
-        }
+    entry.columns = (entry.w + kTile - 1) / kTile;
+    const int rows = (entry.h + kTile - 1) / kTile;
+    entry.clearTiles.assign(static_cast<size_t>(entry.columns) * static_cast<size_t>(rows), true);
+    for (int y = 0; y < entry.h; ++y)
+        for (int x = 0; x < entry.w; ++x)
+            if (entry.pixels[static_cast<size_t>(y) * static_cast<size_t>(entry.w) + static_cast<size_t>(x)] & a)
+                entry.clearTiles[static_cast<size_t>(y / kTile * entry.columns + x / kTile)] = false;
 }
 
 } // namespace
@@ -579,7 +580,9 @@ bool Renderer::endFrame(bool wholeFrame, std::vector<PixelRect>* damage)
     ++f.frameNumber;
     if (!wholeFrame && f.haveLast && frame.sameAs(f.last)) return false;
 
-    bool full = wholeFrame || !f.haveLast || frameMode == FrameMode::Full;
+    // Drawn by rectangles, straight into the surface the software renderer keeps.
+    SDL_Surface* direct = damageMode() ? softwareTarget() : nullptr;
+    bool full = wholeFrame || !f.haveLast || !direct;
     std::vector<PixelRect> rects;
     if (!full) {
         rects = DrawList::damage(f.last, frame);
@@ -603,103 +606,117 @@ bool Renderer::endFrame(bool wholeFrame, std::vector<PixelRect>* damage)
         if (!shown) continue;
         const Frames::ScaledKey key{c.textureSerial, c.source, c.target.w, c.target.h, c.smooth};
         Frames::Scaled& entry = f.scaled[key];
-        if (!entry.texture) {
+        if (entry.pixels.empty()) {
             makeScaled(native, c, entry);
-            f.scaledBytes += entry.bytes;
+            f.scaledBytes += entry.bytes();
         }
         entry.lastUsed = f.frameNumber;
-        scaledFor[i] = &entry;
+        if (!entry.pixels.empty()) scaledFor[i] = &entry;
     }
 
-    SDL_Surface* directTarget = frameMode == FrameMode::Damage && softwareTarget ? softwareTarget() : nullptr;
-    auto drawDirect = [&](const DrawCommand& c, const PixelRect& clip) {
-        // Turned pictures and particles: straight into the surface, when the texture opens.
-        if (!directTarget || !c.texture || !isQuad(frame, c)) return false;
-        SDL_Texture* tex = c.texture->getNative();
-        void* pixels = nullptr;
-        int pitch = 0;
-        Uint32 format = 0;
-        if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 ||
-            SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0)
-            return false;
-        SDL_RenderFlush(native); // what SDL has queued lands first
-        const SoftwareTexels texels{static_cast<const uint8_t*>(pixels), pitch, c.texture->getPixelsWide(),
-                                    c.texture->getPixelsHigh(), format};
-        const bool drawn = SoftwareQuad::draw(directTarget, clip, texels, frame.verticesOf(c), c.blend);
-        SDL_UnlockTexture(tex);
-        return drawn;
+    // The pixels of the textures drawn, opened once a frame (a software texture is a surface:
+    // locking copies nothing).
+    std::unordered_map<SDL_Texture*, SoftwareTexels> opened;
+    auto texelsOf = [&](const Texture2D* texture) -> const SoftwareTexels* {
+        SDL_Texture* tex = texture->getNative();
+        auto it = opened.find(tex);
+        if (it == opened.end()) {
+            SoftwareTexels t;
+            void* pixels = nullptr;
+            Uint32 format = 0;
+            if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 &&
+                SDL_LockTexture(tex, nullptr, &pixels, &t.pitch) == 0) {
+                t.pixels = static_cast<const uint8_t*>(pixels);
+                t.width = texture->getPixelsWide();
+                t.height = texture->getPixelsHigh();
+                t.format = format;
+            }
+            it = opened.emplace(tex, t).first;
+        }
+        return it->second.pixels ? &it->second : nullptr;
+    };
+    bool queued = false; // SDL holds drawing not yet done: it must land before drawing directly
+    auto beforeDirect = [&] {
+        if (queued) SDL_RenderFlush(native);
+        queued = false;
     };
     // An opaque picture at full opacity covers: copying is blending's result, sooner.
     auto covers = [](const DrawCommand& c) {
         return c.kind == DrawCommand::Kind::Blit && c.blend == BlendMode::Normal && c.color.a == 255 &&
                c.texture->isOpaque();
     };
+    // What SDL draws itself: geometry the software raster does not take, and everything on a
+    // GPU renderer.
+    auto drawBySdl = [&](const DrawCommand& c, const PixelRect* clip) {
+        setClip(native, clip);
+        SDL_Texture* tex = c.texture ? c.texture->getNative() : nullptr;
+        if (tex) {
+            SDL_SetTextureBlendMode(tex, toSdl(c.blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(native, toSdl(c.blend));
+        }
+        SDL_RenderGeometry(native, tex, reinterpret_cast<const SDL_Vertex*>(frame.verticesOf(c)),
+                           static_cast<int>(c.vertexCount), frame.indicesOf(c), static_cast<int>(c.indexCount));
+        queued = true;
+    };
     // Draws command i inside `area` (null: the whole frame).
     auto draw = [&](size_t i, const PixelRect* area) {
         const DrawCommand& c = commands[i];
         PixelRect clip;
         if (!clipOf(c, area, screen, clip)) return;
+        if (!direct) {
+            drawBySdl(c, area || c.clipped ? &clip : nullptr);
+            ++drawCalls;
+            return;
+        }
         switch (c.kind) {
         case DrawCommand::Kind::Geometry: {
-            if (drawDirect(c, clip)) break;
-            setClip(native, area || c.clipped ? &clip : nullptr);
-            SDL_Texture* tex = c.texture ? c.texture->getNative() : nullptr;
-            if (tex) {
-                SDL_SetTextureBlendMode(tex, toSdl(c.blend));
-                if (frameMode == FrameMode::Damage) {
-                    // Blits of the same picture leave their tint on it.
-                    SDL_SetTextureColorMod(tex, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(tex, 255);
-                }
-            } else {
-                SDL_SetRenderDrawBlendMode(native, toSdl(c.blend));
+            const SoftwareTexels* texels = c.texture && isQuad(frame, c) ? texelsOf(c.texture) : nullptr;
+            if (texels) {
+                beforeDirect();
+                if (SoftwareRaster::drawQuad(direct, clip, *texels, frame.verticesOf(c), c.blend)) break;
             }
-            SDL_RenderGeometry(native, tex, reinterpret_cast<const SDL_Vertex*>(frame.verticesOf(c)),
-                               static_cast<int>(c.vertexCount), frame.indicesOf(c), static_cast<int>(c.indexCount));
+            drawBySdl(c, &clip);
             break;
         }
         case DrawCommand::Kind::Blit: {
             const ScaledCopy* scaled = scaledFor[i];
-            if (!scaled && (c.source.w != c.target.w || c.source.h != c.target.h)) return;
-            SDL_Texture* tex = scaled ? scaled->texture : c.texture->getNative();
-            if (!tex) return;
+            SoftwareTexels copy;
+            const SoftwareTexels* texels = nullptr;
+            if (scaled) {
+                copy = {reinterpret_cast<const uint8_t*>(scaled->pixels.data()), scaled->w * 4, scaled->w, scaled->h,
+                        scaled->format};
+                texels = &copy;
+            } else if (c.source.w == c.target.w && c.source.h == c.target.h) {
+                texels = texelsOf(c.texture);
+            }
+            if (!texels) return;
             const PixelRect image = scaled ? PixelRect{0, 0, c.target.w, c.target.h} : c.source;
             const ClearTiles tiles = scaled ? ClearTiles{&scaled->clearTiles, scaled->columns}
                                             : ClearTiles{&c.texture->getClearTiles(), c.texture->getTileColumns()};
             clip = visiblePart(c, image, tiles, clip);
             if (clip.isEmpty()) return;
-            setClip(native, &clip);
-            SDL_SetTextureBlendMode(tex, covers(c) ? SDL_BLENDMODE_NONE : toSdl(c.blend));
-            SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
-            SDL_SetTextureAlphaMod(tex, c.color.a);
-            const SDL_Rect src = toSdl(image);
-            const SDL_Rect dst = toSdl(c.target);
-            if (c.flip == 0) {
-                SDL_RenderCopy(native, tex, &src, &dst);
-            } else {
-                const int flip = ((c.flip & DrawCommand::kFlipX) ? SDL_FLIP_HORIZONTAL : 0) |
-                                 ((c.flip & DrawCommand::kFlipY) ? SDL_FLIP_VERTICAL : 0);
-                SDL_RenderCopyEx(native, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-            }
+            beforeDirect();
+            SoftwareRaster::blit(direct, clip, *texels, image, c.target, c.flip, c.color, c.blend, covers(c));
             break;
         }
-        case DrawCommand::Kind::Fill: {
-            setClip(native, &clip);
-            SDL_SetRenderDrawBlendMode(native, toSdl(c.blend));
-            SDL_SetRenderDrawColor(native, c.color.r, c.color.g, c.color.b, c.color.a);
-            const SDL_Rect dst = toSdl(c.target);
-            SDL_RenderFillRect(native, &dst);
+        case DrawCommand::Kind::Fill:
+            beforeDirect();
+            SoftwareRaster::fill(direct, clip, c.target, c.color, c.blend);
             break;
-        }
         }
         ++drawCalls;
     };
 
     const Color4B& clearColor = frame.getClearColor();
     if (full) {
-        SDL_RenderSetClipRect(native, nullptr);
-        SDL_SetRenderDrawColor(native, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-        SDL_RenderClear(native);
+        if (direct) {
+            SoftwareRaster::clear(direct, screen, clearColor);
+        } else {
+            SDL_RenderSetClipRect(native, nullptr);
+            SDL_SetRenderDrawColor(native, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+            SDL_RenderClear(native);
+        }
         for (size_t i = 0; i < commands.size(); ++i) draw(i, nullptr);
     } else {
         for (const PixelRect& r : rects) {
@@ -715,17 +732,17 @@ bool Renderer::endFrame(bool wholeFrame, std::vector<PixelRect>* damage)
                 }
             }
             if (!covered) {
-                const SDL_Rect area = toSdl(r);
-                SDL_RenderSetClipRect(native, &area);
-                SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(native, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-                SDL_RenderFillRect(native, &area);
+                beforeDirect();
+                SoftwareRaster::clear(direct, r, clearColor);
             }
             for (size_t i = first; i < commands.size(); ++i)
                 if (commands[i].bounds.intersects(r)) draw(i, &r);
         }
         if (damage) *damage = rects;
     }
+    for (auto& [tex, texels] : opened)
+        if (texels.pixels) SDL_UnlockTexture(tex);
+    if (queued) SDL_RenderFlush(native);
     f.lastDamage = full ? std::vector<PixelRect>() : rects;
     SDL_RenderSetClipRect(native, nullptr);
     std::swap(f.current, f.last);
@@ -734,8 +751,7 @@ bool Renderer::endFrame(bool wholeFrame, std::vector<PixelRect>* damage)
     // Let go of scaled copies not drawn for a while, and of the oldest while there are too many.
     for (auto it = f.scaled.begin(); it != f.scaled.end();) {
         if (f.frameNumber - it->second.lastUsed > Frames::kScaledFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            f.scaledBytes -= it->second.bytes;
+            f.scaledBytes -= it->second.bytes();
             it = f.scaled.erase(it);
         } else {
             ++it;
@@ -746,8 +762,7 @@ bool Renderer::endFrame(bool wholeFrame, std::vector<PixelRect>* damage)
         for (auto it = f.scaled.begin(); it != f.scaled.end(); ++it)
             if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
         if (oldest->second.lastUsed == f.frameNumber) break; // all in this frame
-        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
-        f.scaledBytes -= oldest->second.bytes;
+        f.scaledBytes -= oldest->second.bytes();
         f.scaled.erase(oldest);
     }
     return true;
@@ -758,8 +773,6 @@ void Renderer::forgetLastFrame() { frames->haveLast = false; }
 void Renderer::releaseNative()
 {
     if (!frames) return;
-    for (auto& [key, entry] : frames->scaled)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
     frames->scaled.clear();
     frames->scaledBytes = 0;
     frames->haveLast = false;

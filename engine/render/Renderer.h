@@ -117,6 +117,9 @@ public:
 
 private:
     struct Frames;
+    // Damage mode with a surface to draw into: frames are recorded for blitting and drawn by
+    // rectangles. Without the surface, Damage draws as Full does.
+    bool damageMode() const { return frameMode == FrameMode::Damage && softwareTarget; }
     Vec2 toPixels(const Vec2& p) const;
     void drawQuad(const Texture2D& texture, const Vec2 uv[4], const Vec2 quad[4], const Color4B& color,
                   BlendMode blend);

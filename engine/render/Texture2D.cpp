@@ -69,13 +69,15 @@ Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, bool
     return t;
 }
 
-Texture2D* Texture2D::createWithRGBA(Renderer& renderer, int width, int height, const uint8_t* rgba)
+Texture2D* Texture2D::createWithRGBA(Renderer& renderer, int width, int height, const uint8_t* rgba, int pitch)
 {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
-    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (pitch <= 0) pitch = width * 4;
+    auto alphaAt = [&](int x, int y) { return rgba[static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4 + 3]; };
     bool opaque = true;
-    for (size_t i = 0; i < n && opaque; ++i) opaque = rgba[i * 4 + 3] == 255;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+    for (int y = 0; y < height && opaque; ++y)
+        for (int x = 0; x < width && opaque; ++x) opaque = alphaAt(x, y) == 255;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, pitch,
                                                               SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     Texture2D* t = fromSurface(renderer, surface, opaque, nullptr);
@@ -85,8 +87,7 @@ Texture2D* Texture2D::createWithRGBA(Renderer& renderer, int width, int height, 
         t->clearTiles.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), true);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] != 0)
-                    t->clearTiles[static_cast<size_t>(y / kTile * columns + x / kTile)] = false;
+                if (alphaAt(x, y) != 0) t->clearTiles[static_cast<size_t>(y / kTile * columns + x / kTile)] = false;
     }
     return t;
 }

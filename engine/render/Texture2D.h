@@ -17,8 +17,9 @@ class Renderer;
 
 class Texture2D final : public RefCounted {
 public:
-    // From 8-bit RGBA pixels, rows top to bottom. Autoreleased; null on failure.
-    static Texture2D* createWithRGBA(Renderer& renderer, int width, int height, const uint8_t* rgba);
+    // From 8-bit RGBA pixels, rows top to bottom, `pitch` bytes apart (0: width * 4).
+    // Autoreleased; null on failure.
+    static Texture2D* createWithRGBA(Renderer& renderer, int width, int height, const uint8_t* rgba, int pitch = 0);
     // From encoded image bytes (PNG, JPG). Autoreleased; null with `error` set on failure.
     static Texture2D* createWithImageData(Renderer& renderer, const uint8_t* data, size_t size, std::string* error);
     // Encoded image bytes as 8-bit RGBA pixels, rows top to bottom (what createWithRGBA takes).

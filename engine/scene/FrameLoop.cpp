@@ -177,6 +177,7 @@ void FrameLoop::setNextScene()
     runningScene = incoming;
     incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
+    sceneLeft = true;
 }
 
 void FrameLoop::stepTransition(float dt)
@@ -189,6 +190,7 @@ void FrameLoop::stepTransition(float dt)
     transition.reset();
     outgoing->onExit();
     outgoing->cleanup();
+    sceneLeft = true;
     eventDispatcher->setEnabled(true);
     if (runningScene) runningScene->onEnterTransitionDidFinish();
 }
@@ -209,6 +211,11 @@ void FrameLoop::mainLoop(float dt)
     ++totalFrames;
     if (renderingEnabled && view) drawFrame();
     AutoreleasePool::getInstance().drain();
+    if (sceneLeft) {
+        // The pictures only the scene that went had are let go: each screen keeps its own.
+        sceneLeft = false;
+        if (textureCache) textureCache->removeUnusedTextures();
+    }
 }
 
 void FrameLoop::drawFrame()
