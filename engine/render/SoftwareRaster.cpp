@@ -196,13 +196,24 @@ void blitRow(uint32_t* out, const uint32_t* src, int count, const Tint& m, uint3
 #ifdef __SSE2__
     const __m128i tint = tintLanes(m);
     const __m128i fill = _mm_set1_epi32(static_cast<int>(alphaFill));
+    const bool white = m.lo == 255 && m.mid == 255 && m.hi == 255 && m.a == 255;
     for (; x + 4 <= count; x += 4) {
         __m128i texels = Mirrored ? _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - x - 3)), 0x1b)
                                   : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         texels = _mm_or_si128(texels, fill);
+        const __m128i alpha = _mm_srli_epi32(texels, 24);
         // All four clear: nothing changes (the test is that of the formulas).
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), _mm_setzero_si128())) == 0xffff) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
         auto* at = reinterpret_cast<__m128i*>(out + x);
+        if (!Additive && white && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xffff) {
+            // All four opaque and untinted: the formulas give the texels, and alpha 255 (or the
+            // top byte kept, on XRGB).
+            const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            _mm_storeu_si128(at, KeepAlpha ? _mm_or_si128(_mm_andnot_si128(alphaBytes, texels),
+                                                          _mm_and_si128(alphaBytes, _mm_loadu_si128(at)))
+                                           : texels);
+            continue;
+        }
         _mm_storeu_si128(at, blendPixels<Additive, KeepAlpha>(texels, _mm_loadu_si128(at), tint));
     }
 #endif
@@ -307,31 +318,37 @@ bool SoftwareRaster::drawQuad(SDL_Surface* target, const PixelRect& clip, const 
     const auto stepU = static_cast<int64_t>(std::llround(uStep * kScale));
     const auto stepV = static_cast<int64_t>(std::llround(vStep * kScale));
 
+    // Whole numbers below a value, for values well inside +-2^40, without a call to floor.
+    constexpr double kBias = 1099511627776.0; // 2^40
+    auto floorOf = [](double v) { return static_cast<int64_t>(v + kBias) - static_cast<int64_t>(kBias); };
+    const double inverseS = dsdx != 0 ? 1 / dsdx : 0, inverseT = dtdx != 0 ? 1 / dtdx : 0;
     for (int y = rowFirst; y < rowEnd; ++y) {
         const double yc = y + 0.5;
         // The span of centres with s and t in 0..1 on this row.
-        double lo = -1e300, hi = 1e300;
-        auto within = [&lo, &hi](double base, double slope) {
+        double lo = -1e9, hi = 1e9; // far beyond any surface
+        auto within = [&lo, &hi](double base, double slope, double inverse) {
             if (slope == 0) {
                 if (base < 0 || base > 1) lo = 1, hi = 0;
                 return;
             }
-            double x1 = (0 - base) / slope, x2 = (1 - base) / slope;
+            double x1 = -base * inverse, x2 = (1 - base) * inverse;
             if (x1 > x2) std::swap(x1, x2);
             lo = std::max(lo, x1);
             hi = std::min(hi, x2);
         };
         const double sRow = s0 + dsdy * yc, tRow = t0 + dtdy * yc;
-        within(sRow, dsdx);
-        within(tRow, dtdx);
+        within(sRow, dsdx, inverseS);
+        within(tRow, dtdx, inverseT);
         if (lo > hi) continue;
-        const int spanFirst = static_cast<int>(std::ceil(lo - 0.5)), spanLast = static_cast<int>(std::floor(hi - 0.5));
-        const int first = std::max(area.x, spanFirst), last = std::min(area.right() - 1, spanLast);
+        // Centres x + 0.5 from lo to hi: x from ceil(lo - 0.5) to floor(hi - 0.5).
+        const int64_t spanFirst = -floorOf(0.5 - lo), spanLast = floorOf(hi - 0.5);
+        const int first = static_cast<int>(std::max<int64_t>(area.x, spanFirst));
+        const int last = static_cast<int>(std::min<int64_t>(area.right() - 1, spanLast));
         if (first > last) continue;
         // Texel coordinates of centre x: (rowU + stepU x) / 2^16, exact integer steps from
         // whichever pixel a clip starts at.
-        const auto rowU = static_cast<int64_t>(std::llround((u0 + sRow * du + tRow * eu + uStep * 0.5) * kScale));
-        const auto rowV = static_cast<int64_t>(std::llround((v0 + sRow * dv + tRow * ev + vStep * 0.5) * kScale));
+        const int64_t rowU = floorOf((u0 + sRow * du + tRow * eu + uStep * 0.5) * kScale + 0.5);
+        const int64_t rowV = floorOf((v0 + sRow * dv + tRow * ev + vStep * 0.5) * kScale + 0.5);
         span({rowOf(target, y), first, last, rowU + stepU * first, rowV + stepV * first, stepU, stepV, tex.pixels,
               tex.pitch, maxU, maxV, tint, src.alpha ? 0u : 0xff000000u});
     }
