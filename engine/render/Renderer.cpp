@@ -128,7 +128,7 @@ struct Renderer::Frames {
 
     // Copies not drawn for this many frames go, and the oldest go while they hold more than this.
     static constexpr unsigned long kScaledFrames = 120;
-    static constexpr size_t kScaledBytes = 16u << 20;
+    static constexpr size_t kScaledBytes = 8u << 20;
 };
 
 Renderer::Renderer(SDL_Renderer* n)
@@ -225,14 +225,14 @@ void Renderer::recordQuad(const Texture2D* texture, const Vec2 p[4], const Vec2 
         }
         // A picture blits when it is upright and unturned in the texture (u across, v down) over
         // whole texels.
-        const bool aligned = upright && texture && uv[0].x == uv[3].x && uv[1].x == uv[2].x && uv[0].y == uv[1].y &&
-                             uv[2].y == uv[3].y;
+        const bool aligned = upright && texture && texture->isReadable() && uv[0].x == uv[3].x &&
+                             uv[1].x == uv[2].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y;
         int sx0, sx1, sy0, sy1;
         const auto tw = static_cast<float>(texture ? texture->getPixelsWide() : 0);
         const auto th = static_cast<float>(texture ? texture->getPixelsHigh() : 0);
         if (aligned && whole(std::min(uv[0].x, uv[1].x) * tw, sx0) && whole(std::max(uv[0].x, uv[1].x) * tw, sx1) &&
             whole(std::min(uv[0].y, uv[3].y) * th, sy0) && whole(std::max(uv[0].y, uv[3].y) * th, sy1) &&
-            sx1 > sx0 && sy1 > sy0) {
+            sx0 >= 0 && sy0 >= 0 && sx1 <= tw && sy1 <= th && sx1 > sx0 && sy1 > sy0) {
             int x0, x1, y0, y1;
             pixelSpan(left, right, sx1 - sx0, x0, x1);
             pixelSpan(top, bottom, sy1 - sy0, y0, y1);

@@ -30,7 +30,8 @@ void Texture2D::setSmooth(bool on)
     DamageTracker::markDirty();
 }
 
-Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, bool opaque, std::string* error)
+Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, bool opaque, bool readable,
+                                   std::string* error)
 {
     SDL_Texture* tex = nullptr;
     const uint32_t wanted = renderer.getTextureFormat(opaque);
@@ -40,9 +41,9 @@ Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, bool
         converted = SDL_ConvertSurfaceFormat(surface, wanted, 0);
     }
     SDL_Surface* from = converted ? converted : surface;
-    if (renderer.isSoftware()) {
+    if (readable) {
         // Streaming, so that the renderer can read the pixels where SDL keeps them (a software
-        // texture is a surface; locking it copies nothing) to draw turned pictures itself.
+        // texture is a surface; locking it copies nothing) to draw them itself.
         tex = SDL_CreateTexture(renderer.getNative(), from->format->format, SDL_TEXTUREACCESS_STREAMING, from->w,
                                 from->h);
         if (tex && SDL_UpdateTexture(tex, nullptr, from->pixels, from->pitch) != 0) {
@@ -50,6 +51,7 @@ Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, bool
             tex = nullptr;
         }
     }
+    const bool streaming = tex != nullptr;
     if (!tex) tex = SDL_CreateTextureFromSurface(renderer.getNative(), from);
     if (converted) SDL_FreeSurface(converted);
     if (!tex) {
@@ -61,6 +63,7 @@ Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, bool
     t->width = surface->w;
     t->height = surface->h;
     t->opaque = opaque;
+    t->readable = streaming;
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(tex, &mode);
     t->smooth = mode != SDL_ScaleModeNearest;
@@ -73,16 +76,21 @@ Texture2D* Texture2D::createWithRGBA(Renderer& renderer, int width, int height, 
 {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
     if (pitch <= 0) pitch = width * 4;
-    auto alphaAt = [&](int x, int y) { return rgba[static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4 + 3]; };
-    bool opaque = true;
+    auto alphaAt = [&](int x, int y) {
+        return rgba[static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4 + 3];
+    };
+    // What drawing by rectangles uses: whether the picture is opaque, where it is clear, and its
+    // pixels readable (software renderers only). Other renderers make the texture as before.
+    const bool byRectangles = renderer.getFrameMode() == Renderer::FrameMode::Damage && renderer.isSoftware();
+    bool opaque = byRectangles;
     for (int y = 0; y < height && opaque; ++y)
         for (int x = 0; x < width && opaque; ++x) opaque = alphaAt(x, y) == 255;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, pitch,
                                                               SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
-    Texture2D* t = fromSurface(renderer, surface, opaque, nullptr);
+    Texture2D* t = fromSurface(renderer, surface, opaque, byRectangles, nullptr);
     SDL_FreeSurface(surface);
-    if (t && !opaque && renderer.isSoftware()) {
+    if (t && !opaque && byRectangles) {
         const int columns = t->getTileColumns(), rows = (height + kTile - 1) / kTile;
         t->clearTiles.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), true);
         for (int y = 0; y < height; ++y)

@@ -37,14 +37,18 @@ public:
     void setSmooth(bool smooth);
     bool isSmooth() const { return smooth; }
     // Every pixel fully opaque: drawn at full opacity it covers what is below without blending.
+    // Known for textures made while the renderer draws by rectangles; false otherwise.
     bool isOpaque() const { return opaque; }
+    // Whether the renderer can read the pixels (a software texture made while the renderer draws
+    // by rectangles, which blits them itself).
+    bool isReadable() const { return readable; }
     // Unique for the program's run: recorded frames tell textures apart by it, also after one
     // is freed and another made at the same address.
     uint64_t getSerial() const { return serial; }
 
     // Which kTile x kTile squares of texels are wholly transparent (row by row, kTile-pixel
-    // squares from the top-left; the last row and column may be smaller). Kept for software
-    // renderers, which skip what would blend nothing; empty elsewhere.
+    // squares from the top-left; the last row and column may be smaller). Kept where the renderer
+    // draws by rectangles, which skips what would blend nothing; empty elsewhere.
     static constexpr int kTile = 16;
     int getTileColumns() const { return (width + kTile - 1) / kTile; }
     const std::vector<bool>& getClearTiles() const { return clearTiles; }
@@ -52,12 +56,14 @@ public:
 private:
     Texture2D();
     ~Texture2D() override;
-    static Texture2D* fromSurface(Renderer& renderer, SDL_Surface* surface, bool opaque, std::string* error);
+    static Texture2D* fromSurface(Renderer& renderer, SDL_Surface* surface, bool opaque, bool readable,
+                                  std::string* error);
 
     SDL_Texture* native = nullptr;
     int width = 0, height = 0;
     bool smooth = false;
     bool opaque = false;
+    bool readable = false;
     uint64_t serial = 0;
     std::vector<bool> clearTiles;
 };

@@ -230,6 +230,34 @@ INSTANTIATE_TEST_SUITE_P(Modes, FrameDamageTest,
                                                                             : std::string("ChangedRectangles");
                          });
 
+// A picture made while frames were drawn whole is not one the software raster can read: drawn
+// by rectangles it still shows, through SDL.
+TEST(FrameDamageModesTest, PicturesMadeBeforeDrawingByRectanglesStillShow)
+{
+    HeadlessFrameLoop headless(HeadlessFrameLoop::Options{480, 720, 480, 720, true});
+    FrameLoop* frameLoop = headless.frameLoop();
+    Scene* scene = headless.runEmptyScene();
+    std::vector<uint8_t> red(32 * 32 * 4, 255);
+    for (size_t i = 0; i < red.size(); i += 4) red[i + 1] = red[i + 2] = 0;
+    Texture2D* early = frameLoop->getTextureCache()->addRGBA("early", 32, 32, red.data());
+    ASSERT_NE(early, nullptr);
+    EXPECT_FALSE(early->isReadable());
+    frameLoop->getRenderer()->setFrameMode(Renderer::FrameMode::Damage);
+    Sprite* s = Sprite::createWithTexture(early);
+    s->setPosition(100, 100);
+    s->setScale(1.5f);
+    scene->addChild(s);
+    frameLoop->mainLoop(kFrame);
+    s->setPosition(200, 100);
+    frameLoop->mainLoop(kFrame);
+    Color4B c;
+    ASSERT_TRUE(frameLoop->getRenderer()->readPixel(200, 719 - 100, c));
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    ASSERT_TRUE(frameLoop->getRenderer()->readPixel(100, 719 - 100, c));
+    EXPECT_EQ(c.r, 0) << "where it was is redrawn";
+}
+
 // The rectangles of the changed commands, merged.
 TEST(DrawListTest, DamageIsTheUnmatchedCommandsAndMergesNeighbours)
 {
