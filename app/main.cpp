@@ -43,6 +43,8 @@ const char* const kUsage =
     "                      $XDG_DATA_HOME/orbvolley/save.db or ~/.local/share/orbvolley/save.db);\n"
     "                      ':memory:' plays without saving\n"
     "  --window WxH        window size (default: as it was left last time, else 480x720)\n"
+    "  --renderer R        auto, gpu or software (default auto: the GPU, unless OpenGL\n"
+    "                      is only a software rasteriser; software redraws only what changed)\n"
     "  --demo              show the engine's demo scene instead of the game\n"
     "  --autoplay          the bot plays each level that is opened, and goes on to the next\n"
     "  --level N           with --autoplay: open level N from the main menu at once\n"
@@ -140,6 +142,7 @@ int main(int argc, char** argv)
     bool demo = false;
     bool autoplay = false;
     bool windowGiven = false;
+    bool rendererChosen = false;
     long startLevel = 0;
     std::string savePath, replayPath, mapPath;
     for (int i = 1; i < argc; ++i) {
@@ -149,7 +152,7 @@ int main(int argc, char** argv)
         // Flags that take a value say so when it is missing; in "--save --headless" the next flag
         // is no file name.
         if ((arg == "--window" || arg == "--save" || arg == "--level" || arg == "--frames" || arg == "--screenshot" ||
-             arg == "--replay" || arg == "--map") &&
+             arg == "--replay" || arg == "--map" || arg == "--renderer") &&
             (!hasValue || v.rfind("--", 0) == 0))
             return refuse(arg + " wants a value (try --help)");
         if (arg == "--help" || arg == "-h") {
@@ -160,6 +163,13 @@ int main(int argc, char** argv)
             windowGiven = true;
             if (!parseSize(v, options.width, options.height))
                 return refuse("--window wants WxH, each side 64 to 8192 pixels, for example 480x720 (not '" + v + "')");
+        } else if (arg == "--renderer") {
+            ++i;
+            if (v == "auto") options.renderer = engine::RendererChoice::Auto;
+            else if (v == "gpu") options.renderer = engine::RendererChoice::Gpu;
+            else if (v == "software") options.renderer = engine::RendererChoice::Software;
+            else return refuse("--renderer wants auto, gpu or software (not '" + v + "')");
+            rendererChosen = true;
         } else if (arg == "--save") {
             ++i;
             if (v.empty()) return refuse("--save wants a file name");
@@ -209,6 +219,9 @@ int main(int argc, char** argv)
     if (options.headless && options.frames == 0) return refuse("--headless needs --frames N");
     if (!options.headless && options.frames > 0) return refuse("--frames goes with --headless");
     if (!options.headless && !options.screenshot.empty()) return refuse("--screenshot goes with --headless");
+    // Headless drawing is always SDL's software renderer; "software" there redraws by rectangles.
+    if (options.headless && rendererChosen && options.renderer == engine::RendererChoice::Gpu)
+        return refuse("--renderer gpu does not go with --headless");
     if (demo && (autoplay || !savePath.empty()))
         return refuse(std::string(autoplay ? "--autoplay" : "--save") + " does not go with --demo");
     if (!replayPath.empty() && (demo || autoplay || !savePath.empty() || !mapPath.empty()))

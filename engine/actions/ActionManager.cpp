@@ -2,6 +2,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include "engine/actions/Action.h"
+#include "engine/scene/DamageTracker.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -150,6 +151,15 @@ void ActionManager::resumeTargets(const std::vector<Node*>& targets)
     for (Node* t : targets) resumeTarget(t);
 }
 
+bool ActionManager::hasRunningActions() const
+{
+    for (const auto& e : elements) {
+        if (e->paused) continue;
+        if (std::find(e->removed.begin(), e->removed.end(), false) != e->removed.end()) return true;
+    }
+    return false;
+}
+
 void ActionManager::update(float dt)
 {
     updating = true;
@@ -157,6 +167,9 @@ void ActionManager::update(float dt)
     std::vector<std::pair<Element*, size_t>> work;
     for (auto& e : elements)
         if (!e->paused) work.emplace_back(e.get(), e->actions.size());
+    // A running action is taken to change what is drawn (a delay may not, but drawing a frame
+    // that turns out unchanged costs little: the renderer finds nothing to redraw).
+    if (!work.empty()) DamageTracker::markDirty();
     for (auto& [e, count] : work) {
         RefPtr<Node> keepAlive = e->target;
         for (size_t i = 0; i < count; ++i) {

@@ -37,7 +37,10 @@ public:
     std::vector<Node*> pauseAllRunningActions();
     void resumeTargets(const std::vector<Node*>& targets);
 
+    // Steps every action that is not paused; any such action marks the frame dirty.
     void update(float dt);
+    // Whether any action is there to step: one not removed, on a target not paused.
+    bool hasRunningActions() const;
 
 private:
     struct Element;

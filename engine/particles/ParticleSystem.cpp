@@ -6,6 +6,7 @@
 #include "engine/platform/AssetFiles.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/DamageTracker.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/sprites/SpriteFrame.h"
 
@@ -100,10 +101,15 @@ ParticleSystem::~ParticleSystem() = default;
 
 // --- the particle image ------------------------------------------------------------------------
 
-void ParticleSystem::setDisplayFrame(SpriteFrame* f) { frame = f; }
+void ParticleSystem::setDisplayFrame(SpriteFrame* f)
+{
+    frame = f;
+    DamageTracker::markDirty();
+}
 
 void ParticleSystem::setTexture(Texture2D* texture)
 {
+    DamageTracker::markDirty();
     if (!texture) {
         frame = nullptr;
         return;
@@ -127,6 +133,7 @@ void ParticleSystem::resetSystem()
     active = true;
     elapsed = 0;
     owed = 0;
+    if (!particles.empty()) DamageTracker::markDirty();
     particles.clear();
 }
 
@@ -151,7 +158,10 @@ void ParticleSystem::setTotalParticles(int total)
     if (total < 1) return;
     config.totalParticles = total;
     const auto n = static_cast<size_t>(total);
-    if (particles.size() > n) particles.resize(n);
+    if (particles.size() > n) {
+        particles.resize(n);
+        DamageTracker::markDirty();
+    }
     particles.reserve(n);
     vertices.reserve(n * 4);
     indices.reserve(n * 6);
@@ -205,8 +215,16 @@ void ParticleSystem::onEnter()
     scheduleUpdate();
 }
 
+bool ParticleSystem::isUpdateIdle() const
+{
+    // Stopped and empty: update() would change nothing, unless it is to take itself away.
+    return !active && particles.empty() && !(autoRemoveOnFinish && getParent());
+}
+
 void ParticleSystem::update(float dt)
 {
+    // Live particles move, fade or die this frame; new ones appear where there were none.
+    if (!particles.empty()) DamageTracker::markDirty();
     if (active) {
         if (config.emissionRate > 0 && !isFull()) {
             owed += static_cast<double>(dt) * config.emissionRate;
@@ -235,6 +253,7 @@ void ParticleSystem::update(float dt)
         ++i;
     }
 
+    if (!particles.empty()) DamageTracker::markDirty();
     if (!active && particles.empty() && autoRemoveOnFinish && getParent()) {
         // Kept alive until the frame is over: this runs inside our own update.
         retain();

@@ -82,7 +82,11 @@ public:
     // particle has died. On by default for timed effects, off for endless ones.
     void setAutoRemoveOnFinish(bool on) { autoRemoveOnFinish = on; }
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish; }
-    void setPositionType(PositionType type) { positionType = type; }
+    void setPositionType(PositionType type)
+    {
+        if (positionType != type) DamageTracker::markDirty();
+        positionType = type;
+    }
     PositionType getPositionType() const { return positionType; }
     // Each effect draws from its own generator, seeded differently for every effect made; a seed
     // set here makes an effect repeat exactly. The game's own random numbers are never touched.
@@ -144,6 +148,7 @@ public:
     void onEnter() override;
     // Makes, moves and ends particles; run by the scheduler once a frame while in a running scene.
     void update(float dt) override;
+    bool isUpdateIdle() const override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
                const Color3B& parentColor) override;
     void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;

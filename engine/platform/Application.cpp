@@ -4,12 +4,15 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/View.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scheduler.h"
 
 #include <SDL.h>
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -72,7 +75,12 @@ int Application::run(const RunOptions& options)
     const StopSignals signals;
     std::string windowError;
     if (options.headless) {
-        View::setDefaultFactory([&] { return View::createHeadless(options.width, options.height); });
+        View::setDefaultFactory([&] {
+            View* view = View::createHeadless(options.width, options.height);
+            if (view && options.renderer == RendererChoice::Software)
+                view->getPlatform().getRenderer().setFrameMode(Renderer::FrameMode::Damage);
+            return view;
+        });
     } else {
         View::setDefaultFactory([&]() -> View* {
             WindowPlacement placement;
@@ -82,7 +90,7 @@ int Application::run(const RunOptions& options)
             placement.x = options.x;
             placement.y = options.y;
             placement.fullscreen = options.fullscreen;
-            auto platform = createWindowPlatform(options.title, placement, &windowError);
+            auto platform = createWindowPlatform(options.title, placement, &windowError, options.renderer);
             return platform ? View::createWithPlatform(std::move(platform)) : nullptr;
         });
     }
@@ -145,7 +153,34 @@ int Application::run(const RunOptions& options)
         const int frames = frameLoop->takeFramesForTick();
         if (frames == 0) frameLoop->redraw();
         for (int i = 0; i < frames && !frameLoop->isEnded(); ++i) frameLoop->mainLoop(dt, i + 1 == frames);
-        nextFrame += std::chrono::duration_cast<Clock::duration>(interval);
+        const auto frameLength = std::chrono::duration_cast<Clock::duration>(interval);
+        nextFrame += frameLength;
+        View* shown = frameLoop->getView();
+        if (const long idle = shown ? frameLoop->getIdleFrames(dt) : 0; idle > 0) {
+            // The next `idle` frames would do nothing: sleep until input comes or the frame
+            // with work is due, then leave out those frames whose time has passed. The game's
+            // clock moves on by as many 1/60 s steps as before; they cost nothing.
+            constexpr long kLongest = 60L * 60 * 60; // frames; longer is "until input"
+            const bool forever = idle >= kLongest;
+            const auto due = nextFrame + frameLength * (forever ? 0 : idle);
+            for (;;) {
+                if (stopSignal) break;
+                const auto left = due - Clock::now();
+                if (!forever && left <= Clock::duration::zero()) break;
+                // In slices, so that a stop signal is seen soon.
+                const long ms = forever ? 250
+                                        : std::clamp<long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(),
+                                                           1, 250);
+                if (shown->getPlatform().waitForEvents(static_cast<int>(ms))) break;
+            }
+            const auto woke = Clock::now();
+            const long passed = woke < nextFrame
+                                    ? 0
+                                    : std::min(idle, 1 + static_cast<long>((woke - nextFrame) / frameLength));
+            frameLoop->skipIdleFrames(passed, dt);
+            nextFrame += frameLength * passed;
+            continue;
+        }
         const auto now = Clock::now();
         if (nextFrame > now) {
             std::this_thread::sleep_until(nextFrame);

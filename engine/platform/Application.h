@@ -1,6 +1,9 @@
 // The application base the game derives from, and the desktop frame loop that drives it: launch,
-// background and foreground hooks, and a loop paced to the FrameLoop's frame interval.
+// background and foreground hooks, and a loop paced to the FrameLoop's frame interval that
+// sleeps on input through the frames in which nothing would happen.
 #pragma once
+
+#include "engine/platform/Platform.h"
 
 #include <string>
 
@@ -18,6 +21,9 @@ struct RunOptions {
     bool headless = false;
     long frames = 0;
     std::string screenshot; // headless: a PNG written after the last frame
+    // What the window draws with; headless, Software redraws only what changed (as a window
+    // without a GPU does) instead of each changed frame whole.
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 class Application {

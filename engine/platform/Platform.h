@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/math/Geometry.h"
+#include "engine/render/PixelRect.h"
 
 #include <memory>
 #include <string>
@@ -11,6 +12,11 @@
 namespace engine {
 
 class Renderer;
+
+// What a window draws with. Auto takes the GPU when there is a real one, and SDL's software
+// renderer, redrawing only what changed, where the only OpenGL is a software rasteriser
+// (llvmpipe, softpipe) or there is none.
+enum class RendererChoice { Auto, Gpu, Software };
 
 struct InputEvent {
     enum class Type {
@@ -47,10 +53,21 @@ public:
     // The drawing surface in pixels.
     virtual Size getFrameSize() const = 0;
     virtual void present() = 0;
+    // Shows what was drawn in `rects` (output pixels); the rest of the frame is as presented
+    // before. Only where the output keeps its pixels between frames (the renderer draws damage).
+    virtual void presentRects(const std::vector<PixelRect>& rects)
+    {
+        (void)rects;
+        present();
+    }
+    // Whether the output lost what it showed (uncovered, resized) and wants a whole frame drawn
+    // and presented; asking clears it.
+    virtual bool takeRedrawRequest() { return false; }
     // Appends what happened since the last call; a headless platform has nothing to say.
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;
-    // Blocks up to `milliseconds` for input (the window is minimised and nothing runs).
-    virtual void waitForEvents(int milliseconds) = 0;
+    // Blocks up to `milliseconds` for input (the window is minimised, or nothing will change
+    // until input comes). True when input is waiting.
+    virtual bool waitForEvents(int milliseconds) = 0;
     // Writes what was last drawn as a PNG file.
     virtual bool saveScreenshot(const std::string& path, std::string* error) = 0;
     virtual bool isHeadless() const = 0;
@@ -65,7 +82,7 @@ public:
 // A resizable desktop window (null with `error` set when there is no display). A placement that
 // lies on no display any more is centred on the first one. F11 and Alt+Enter toggle fullscreen.
 std::unique_ptr<Platform> createWindowPlatform(const std::string& title, const WindowPlacement& placement,
-                                               std::string* error);
+                                               std::string* error, RendererChoice renderer = RendererChoice::Auto);
 // An in-memory surface drawn by SDL's software renderer.
 std::unique_ptr<Platform> createHeadlessPlatform(int width, int height, std::string* error);
 

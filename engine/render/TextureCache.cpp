@@ -5,6 +5,7 @@
 #include "engine/platform/AssetFiles.h"
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +38,7 @@ void TextureCache::setKeepDecodedImages(bool keep)
 TextureCache::TextureCache(Renderer& r) : renderer(r) {}
 TextureCache::~TextureCache() = default;
 
-Texture2D* TextureCache::addImage(const std::string& path)
+Texture2D* TextureCache::addImage(const std::string& path, int usedWidth, int usedHeight)
 {
     if (auto it = textures.find(path); it != textures.end()) return it->second.get();
     if (failed.count(path)) return nullptr;
@@ -49,6 +50,12 @@ Texture2D* TextureCache::addImage(const std::string& path)
     }
     std::string error;
     Texture2D* texture = nullptr;
+    // The part of the picture kept: all of it, or the top-left part asked for.
+    auto make = [&](int width, int height, const std::vector<uint8_t>& rgba) {
+        const int w = usedWidth > 0 ? std::min(width, usedWidth) : width;
+        const int h = usedHeight > 0 ? std::min(height, usedHeight) : height;
+        return Texture2D::createWithRGBA(renderer, w, h, rgba.data(), width * 4);
+    };
     if (keepDecoded) {
         DecodedImage& kept = decodedImages()[path];
         if (kept.file.empty() || kept.file != *data) {
@@ -56,10 +63,14 @@ Texture2D* TextureCache::addImage(const std::string& path)
             if (Texture2D::decodeImage(data->data(), data->size(), kept.width, kept.height, kept.rgba, &error))
                 kept.file = std::move(*data);
         }
-        if (!kept.file.empty())
-            texture = Texture2D::createWithRGBA(renderer, kept.width, kept.height, kept.rgba.data());
+        if (!kept.file.empty()) texture = make(kept.width, kept.height, kept.rgba);
     } else {
-        texture = Texture2D::createWithImageData(renderer, data->data(), data->size(), &error);
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        if (Texture2D::decodeImage(data->data(), data->size(), width, height, rgba, &error)) {
+            std::vector<uint8_t>().swap(*data); // the file's bytes go before the texture is made
+            texture = make(width, height, rgba);
+        }
     }
     if (!texture) {
         Log::error("texture", "%s: not a readable image (%s)", path.c_str(), error.c_str());
@@ -81,6 +92,14 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const
 {
     auto it = textures.find(key);
     return it == textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second->getReferenceCount() == 1) it = textures.erase(it);
+        else ++it;
+    }
 }
 
 void TextureCache::removeAllTextures()

@@ -8,6 +8,7 @@
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/DamageTracker.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -49,8 +50,9 @@ FrameLoop::FrameLoop()
       eventDispatcher(std::make_unique<EventDispatcher>())
 {
     ActionManager* actions = actionManager.get();
-    scheduler->scheduleUpdate(kActionDriver, Scheduler::PRIORITY_SYSTEM, false,
-                              [actions](float dt) { actions->update(dt); });
+    scheduler->scheduleUpdate(
+        kActionDriver, Scheduler::PRIORITY_SYSTEM, false, [actions](float dt) { actions->update(dt); },
+        [actions] { return !actions->hasRunningActions(); });
 }
 
 FrameLoop::~FrameLoop()
@@ -68,6 +70,7 @@ FrameLoop::~FrameLoop()
 
 void FrameLoop::tearDownScenes()
 {
+    DamageTracker::markDirty();
     if (transition) {
         transition->outgoing->onExit();
         transition->outgoing->cleanup();
@@ -90,8 +93,10 @@ void FrameLoop::setView(View* v)
     if (view) {
         spriteFrameCache.reset();
         textureCache.reset();
+        view->getPlatform().getRenderer().releaseNative();
     }
     view = v;
+    DamageTracker::markDirty();
 }
 
 Renderer* FrameLoop::getRenderer()
@@ -142,6 +147,7 @@ void FrameLoop::replaceSceneWithFade(Scene* scene, float seconds)
 
 void FrameLoop::setNextScene()
 {
+    DamageTracker::markDirty();
     RefPtr<Scene> incoming = nextScene;
     nextScene = nullptr;
     eventDispatcher->cancelAllTouches();
@@ -171,17 +177,20 @@ void FrameLoop::setNextScene()
     runningScene = incoming;
     incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
+    sceneLeft = true;
 }
 
 void FrameLoop::stepTransition(float dt)
 {
     if (!transition) return;
+    DamageTracker::markDirty(); // the fade moves on
     transition->elapsed += dt;
     if (transition->elapsed + 1e-6 < transition->duration) return;
     RefPtr<Scene> outgoing = transition->outgoing;
     transition.reset();
     outgoing->onExit();
     outgoing->cleanup();
+    sceneLeft = true;
     eventDispatcher->setEnabled(true);
     if (runningScene) runningScene->onEnterTransitionDidFinish();
 }
@@ -196,9 +205,7 @@ int FrameLoop::takeFramesForTick()
 
 void FrameLoop::redraw()
 {
-    if (!view || !renderingEnabled) return;
-    render();
-    view->getPlatform().present();
+    if (view && renderingEnabled) drawFrame();
 }
 
 void FrameLoop::mainLoop(float dt, bool draw)
@@ -220,20 +227,60 @@ void FrameLoop::mainLoop(float dt, bool draw)
     stepTransition(dt);
     if (nextScene) setNextScene();
     ++totalFrames;
-    if (draw && renderingEnabled && view) {
-        render();
-        view->getPlatform().present();
-    }
+    if (draw && renderingEnabled && view) drawFrame();
     AutoreleasePool::getInstance().drain();
+    if (sceneLeft) {
+        // The pictures only the scene that went had are let go: each screen keeps its own.
+        sceneLeft = false;
+        if (textureCache) textureCache->removeUnusedTextures();
+    }
 }
 
-void FrameLoop::render()
+void FrameLoop::drawFrame()
+{
+    Platform& platform = view->getPlatform();
+    platform.getRenderer().resetDrawCalls();
+    const bool whole = platform.takeRedrawRequest();
+    // A clean frame draws nothing and presents nothing: the output still shows it.
+    if (!whole && !DamageTracker::isDirty()) return;
+    const bool drawn = render(whole, &damage);
+    DamageTracker::clear();
+    if (!drawn) return;
+    if (damage.empty()) platform.present();
+    else platform.presentRects(damage);
+    ++presentedFrames;
+}
+
+long FrameLoop::getIdleFrames(float dt) const
+{
+    if (ended || endRequested || !animating || nextScene || transition) return 0;
+    if (frameStartHook && frameStartHookEveryFrame) return 0;
+    if (renderingEnabled && view && DamageTracker::isDirty()) return 0;
+    if (AutoreleasePool::getInstance().size() > 0) return 0; // a frame lets go of them
+    return scheduler->idleFrames(dt);
+}
+
+void FrameLoop::skipIdleFrames(long frames, float dt)
+{
+    if (frames <= 0) return;
+    scheduler->skipIdleFrames(frames, dt);
+    totalFrames += static_cast<unsigned long>(frames);
+}
+
+bool FrameLoop::drawWholeFrame()
+{
+    if (!getRenderer()) return false;
+    render(true, nullptr);
+    return true;
+}
+
+bool FrameLoop::render(bool whole, std::vector<PixelRect>* damageOut)
 {
     Renderer& renderer = view->getPlatform().getRenderer();
     const Size frame = view->getFrameSize();
     renderer.setMapping(view->getScale(), view->getMappingOrigin(), frame.height);
     renderer.resetDrawCalls();
-    renderer.clear({0, 0, 0, 255});
+    renderer.beginFrame({0, 0, 0, 255}, static_cast<int>(frame.width), static_cast<int>(frame.height));
     const AffineTransform identity;
     const Color3B white = Color3B::white();
     float black = 0; // opacity of the fade overlay, 0..1
@@ -261,15 +308,15 @@ void FrameLoop::render()
                               {r.getMinX(), r.getMaxY()}};
         renderer.fillQuad(quad, {0, 0, 0, static_cast<uint8_t>(std::clamp(black, 0.0f, 1.0f) * 255)});
     }
+    return renderer.endFrame(whole, damageOut);
 }
 
 bool FrameLoop::saveScreenshot(const std::string& path, std::string* error)
 {
-    if (!getRenderer()) {
+    if (!drawWholeFrame()) {
         if (error) *error = "no view to draw on";
         return false;
     }
-    render();
     return view->getPlatform().saveScreenshot(path, error);
 }
 

@@ -3,15 +3,19 @@
 // (at once or with a fade through black), and can stop and restart the frame loop with all state
 // kept. One frame: scheduled updates and actions, the scene switch, drawing, then the autorelease
 // pool is drained. The caller supplies dt (the desktop runner from the clock, tests and the
-// scenario runner a fixed step).
+// scenario runner a fixed step). A frame draws and presents only when something on screen may
+// have changed (DamageTracker), and then only what did; while nothing is due to change, the
+// desktop runner may leave frames out (getIdleFrames) and wait for input.
 #pragma once
 
 #include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
+#include "engine/render/PixelRect.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -68,8 +72,14 @@ public:
     // One frame of dt seconds; `draw` false skips its drawing (a frame of a replay run fast).
     void mainLoop(float dt, bool draw = true);
     // Runs at the start of every frame, before any update or action: a replay feeds its recorded
-    // input here, where a window's input would come in. Empty for none.
-    void setFrameStartHook(std::function<void()> hook) { frameStartHook = std::move(hook); }
+    // input here, where a window's input would come in. Empty for none. A hook that must see
+    // every frame keeps the window from leaving out idle ones; one that does not (a recording,
+    // which counts frames by getTotalFrames) lets it.
+    void setFrameStartHook(std::function<void()> hook, bool everyFrame = true)
+    {
+        frameStartHook = std::move(hook);
+        frameStartHookEveryFrame = everyFrame;
+    }
     // How many frames the window runs per tick of the frame clock: 1 as usual, 2 for double
     // speed, 0 paused (the last frame is drawn again). stepOnce() runs one frame while paused.
     void setFramesPerTick(int frames) { framesPerTick = frames < 0 ? 0 : frames; }
@@ -84,6 +94,18 @@ public:
     // Draws the current frame now and saves it as a PNG.
     bool saveScreenshot(const std::string& path, std::string* error = nullptr);
     unsigned long getTotalFrames() const { return totalFrames; }
+    // Frames drawn and presented (a frame in which nothing changed is neither).
+    unsigned long getPresentedFrames() const { return presentedFrames; }
+    // Draws the current frame whole now, without presenting it (what a screenshot saves).
+    bool drawWholeFrame();
+
+    // How many of the coming frames of `dt` seconds would do nothing at all: no update with
+    // work, no action, no timer due, no scene change, nothing to draw. 0 when the next frame has
+    // work. The desktop runner sleeps through such frames until input comes.
+    long getIdleFrames(float dt) const;
+    // Leaves out `frames` frames that getIdleFrames promised would do nothing: timers and the
+    // frame count move on exactly as if they had run.
+    void skipIdleFrames(long frames, float dt);
     // Asks the loop to end: at the next frame the scene is torn down and isEnded() turns true.
     void end() { endRequested = true; }
     bool isEnded() const { return ended; }
@@ -117,7 +139,11 @@ private:
     ~FrameLoop();
     void setNextScene();
     void stepTransition(float dt);
-    void render();
+    // Records the frame and draws what changed (all of it when `whole`). False when nothing
+    // was drawn; `damage` gets the rectangles drawn, empty when all was.
+    bool render(bool whole, std::vector<PixelRect>* damage);
+    // Draws and presents this frame if anything may have changed.
+    void drawFrame();
     void tearDownScenes();
 
     struct Transition;
@@ -137,6 +163,7 @@ private:
 
     double animationInterval = 1.0 / 60;
     std::function<void()> frameStartHook;
+    bool frameStartHookEveryFrame = true;
     int framesPerTick = 1;
     int pendingSteps = 0;
     float contentScale = 1;
@@ -146,6 +173,9 @@ private:
     bool endRequested = false;
     bool ended = false;
     unsigned long totalFrames = 0;
+    unsigned long presentedFrames = 0;
+    bool sceneLeft = false;        // a scene went this frame: its textures may be let go after it
+    std::vector<PixelRect> damage; // reused from frame to frame
 };
 
 } // namespace engine

@@ -65,6 +65,7 @@ void Node::insertChild(Node* child, int z)
     child->orderOfArrival = nextOrderOfArrival++;
     children.push_back(child);
     childrenDirty = true;
+    DamageTracker::markDirty();
     if (running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -101,6 +102,7 @@ void Node::detachChild(Node* child, size_t index, bool doCleanup)
     if (doCleanup) child->cleanup();
     child->parent = nullptr;
     children.erase(children.begin() + static_cast<std::ptrdiff_t>(index));
+    DamageTracker::markDirty();
     child->release();
 }
 
@@ -130,6 +132,7 @@ void Node::reorderChild(Node* child, int z)
     child->localZOrder = z;
     child->orderOfArrival = nextOrderOfArrival++;
     childrenDirty = true;
+    DamageTracker::markDirty();
 }
 
 void Node::setLocalZOrder(int z)
@@ -160,21 +163,50 @@ void Node::sortChildrenIfNeeded()
 
 // --- placement -------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position = p; }
+// Each setter marks the frame dirty only when the value changes: an update that sets the same
+// position every frame leaves a still screen still.
+void Node::setPosition(const Vec2& p)
+{
+    if (position == p) return;
+    position = p;
+    DamageTracker::markDirty();
+}
 
-void Node::setAnchorPoint(const Vec2& a) { anchorPoint = a; }
+void Node::setAnchorPoint(const Vec2& a)
+{
+    if (anchorPoint == a) return;
+    anchorPoint = a;
+    DamageTracker::markDirty();
+}
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore)
+{
+    if (ignoreAnchor == ignore) return;
+    ignoreAnchor = ignore;
+    DamageTracker::markDirty();
+}
 
-void Node::setContentSize(const Size& s) { contentSize = s; }
+void Node::setContentSize(const Size& s)
+{
+    if (contentSize == s) return;
+    contentSize = s;
+    DamageTracker::markDirty();
+}
 
 void Node::setScale(float sx, float sy)
 {
+    if (scaleX == sx && scaleY == sy) return;
     scaleX = sx;
     scaleY = sy;
+    DamageTracker::markDirty();
 }
 
-void Node::setRotation(float degrees) { rotation = degrees; }
+void Node::setRotation(float degrees)
+{
+    if (rotation == degrees) return;
+    rotation = degrees;
+    DamageTracker::markDirty();
+}
 
 AffineTransform Node::getNodeToParentTransform() const
 {
@@ -266,8 +298,8 @@ void Node::cleanup()
 
 void Node::scheduleUpdateWithPriority(int priority)
 {
-    FrameLoop::getInstance()->getScheduler()->scheduleUpdate(this, priority, !running,
-                                                             [this](float dt) { update(dt); });
+    FrameLoop::getInstance()->getScheduler()->scheduleUpdate(
+        this, priority, !running, [this](float dt) { update(dt); }, [this] { return isUpdateIdle(); });
 }
 
 void Node::unscheduleUpdate() { FrameLoop::getInstance()->getScheduler()->unscheduleUpdate(this); }

@@ -7,6 +7,7 @@
 #include "engine/base/Create.h"
 #include "engine/base/RefCounted.h"
 #include "engine/math/Geometry.h"
+#include "engine/scene/DamageTracker.h"
 
 #include <functional>
 #include <string>
@@ -89,18 +90,38 @@ public:
     void setRotation(float degrees);
     float getRotation() const { return rotation; }
 
-    virtual void setVisible(bool v) { visible = v; }
+    virtual void setVisible(bool v)
+    {
+        if (visible != v) DamageTracker::markDirty();
+        visible = v;
+    }
     bool isVisible() const { return visible; }
 
     // Opacity 0..255 and colour tint. With cascading on, a node's children are drawn with the
     // node's opacity (colour) multiplied into theirs.
-    virtual void setOpacity(uint8_t o) { opacity = o; }
+    virtual void setOpacity(uint8_t o)
+    {
+        if (opacity != o) DamageTracker::markDirty();
+        opacity = o;
+    }
     uint8_t getOpacity() const { return opacity; }
-    virtual void setColor(const Color3B& c) { color = c; }
+    virtual void setColor(const Color3B& c)
+    {
+        if (!(color == c)) DamageTracker::markDirty();
+        color = c;
+    }
     const Color3B& getColor() const { return color; }
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity = on; }
+    void setCascadeOpacityEnabled(bool on)
+    {
+        if (cascadeOpacity != on) DamageTracker::markDirty();
+        cascadeOpacity = on;
+    }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity; }
-    void setCascadeColorEnabled(bool on) { cascadeColor = on; }
+    void setCascadeColorEnabled(bool on)
+    {
+        if (cascadeColor != on) DamageTracker::markDirty();
+        cascadeColor = on;
+    }
     bool isCascadeColorEnabled() const { return cascadeColor; }
 
     // Transforms between this node's space and its parent's / the scene's (world) space.
@@ -129,6 +150,11 @@ public:
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt);
+    // Whether update(dt) would do nothing at all if it ran now: change no state, draw nothing
+    // new. While every scheduled update says so (and no action or timer is due), the desktop
+    // loop leaves out the frames and waits for input. Must be exact and have no effects; false
+    // unless a subclass knows better.
+    virtual bool isUpdateIdle() const { return false; }
     // A callback every `interval` seconds (0 = every frame), `repeat` more times after the first,
     // first after `delay`. Keys name callbacks within this node.
     void schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,

@@ -14,6 +14,7 @@ constexpr double kTimeEpsilon = 1e-6;
 struct Scheduler::Entry {
     Target target = nullptr;
     Callback callback;
+    IdleTest idle; // updates only; empty: always work
     int priority = 0;
     bool isTimer = false;
     bool removed = false;
@@ -56,7 +57,7 @@ const Scheduler::TargetState* Scheduler::findState(Target target) const
     return it == targets.end() ? nullptr : it->second.get();
 }
 
-void Scheduler::scheduleUpdate(Target target, int priority, bool paused, Callback callback)
+void Scheduler::scheduleUpdate(Target target, int priority, bool paused, Callback callback, IdleTest idle)
 {
     unscheduleUpdate(target);
     auto entry = std::make_unique<Entry>();
@@ -64,6 +65,7 @@ void Scheduler::scheduleUpdate(Target target, int priority, bool paused, Callbac
     e.target = target;
     e.priority = priority;
     e.callback = std::move(callback);
+    e.idle = std::move(idle);
     // A multimap puts an equal key after those already there: same priorities run as scheduled.
     e.updateSlot = updates.emplace(priority, std::move(entry));
     updatesChanged = true;
@@ -225,6 +227,64 @@ void Scheduler::update(float dt)
     }
     updating = false;
     collectGarbage();
+}
+
+namespace {
+
+// Frames of `dt` until a timer with `elapsed` of `due` seconds fires, counting the firing frame,
+// summed one frame at a time as update() sums them; at most `limit`.
+long framesUntilDue(double elapsed, double due, float dt, long limit)
+{
+    if (dt <= 0) return limit;
+    long frames = 0;
+    while (frames < limit) {
+        ++frames;
+        elapsed += dt;
+        if (elapsed + kTimeEpsilon >= due) break;
+    }
+    return frames;
+}
+
+} // namespace
+
+long Scheduler::idleFrames(float dt) const
+{
+    for (const auto& [priority, e] : updates) {
+        if (e->removed || e->state->paused) continue;
+        if (!e->idle || !e->idle()) return 0;
+    }
+    // A timer a long way off still lets the loop sleep that long; past this it sleeps again.
+    constexpr long kLookAhead = 60L * 60 * 60; // an hour of 1/60 s frames
+    long idle = kNoWorkDue;
+    for (const auto& e : timers) {
+        if (e->removed || e->state->paused) continue;
+        const double due = e->fired ? e->interval : e->delay;
+        idle = std::min(idle, framesUntilDue(e->elapsed, due, dt, kLookAhead) - 1);
+        if (idle <= 0) return 0;
+    }
+    return idle;
+}
+
+std::vector<Scheduler::Target> Scheduler::busyTargets(float dt) const
+{
+    std::vector<Target> busy;
+    for (const auto& [priority, e] : updates)
+        if (!e->removed && !e->state->paused && (!e->idle || !e->idle())) busy.push_back(e->target);
+    for (const auto& e : timers) {
+        if (e->removed || e->state->paused) continue;
+        if (framesUntilDue(e->elapsed, e->fired ? e->interval : e->delay, dt, 2) <= 1) busy.push_back(e->target);
+    }
+    return busy;
+}
+
+void Scheduler::skipIdleFrames(long frames, float dt)
+{
+    if (frames <= 0) return;
+    for (auto& e : timers) {
+        if (e->removed || e->state->paused) continue;
+        // The same sums, in the same order, as the frames themselves would have made.
+        for (long i = 0; i < frames; ++i) e->elapsed += dt;
+    }
 }
 
 void Scheduler::collectGarbage()

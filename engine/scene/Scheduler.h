@@ -18,6 +18,8 @@ namespace engine {
 class Scheduler final {
 public:
     using Callback = std::function<void(float dt)>;
+    // Whether an update would do nothing if it ran now (see idleFrames).
+    using IdleTest = std::function<bool()>;
     using Target = const void*;
 
     // The engine's own updates (the action driver) run at this priority and survive
@@ -32,8 +34,9 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // One update per target, called every frame with the frame's dt; lower priorities run first.
-    // Scheduling again replaces the callback and priority.
-    void scheduleUpdate(Target target, int priority, bool paused, Callback callback);
+    // Scheduling again replaces the callback and priority. `idle`, when given, tells whether the
+    // update would do nothing if it ran now; without it the update always counts as work.
+    void scheduleUpdate(Target target, int priority, bool paused, Callback callback, IdleTest idle = {});
     void unscheduleUpdate(Target target);
 
     // A timer: fires after `delay` seconds, then every `interval` seconds (0 = every frame),
@@ -58,6 +61,19 @@ public:
 
     // Runs one frame: updates in priority order, then timers.
     void update(float dt);
+
+    // How many of the coming frames of `dt` seconds would run no callback at all: every update
+    // that is not paused says it is idle, and no timer falls due in them (the next one fires in
+    // the frame after). 0 when the next frame has work; kNoWorkDue when nothing will ever come
+    // due by itself. Such frames may be left out with skipIdleFrames.
+    static constexpr long kNoWorkDue = 1L << 40;
+    long idleFrames(float dt) const;
+    // Leaves out `frames` frames that idleFrames promised would run nothing: the timers advance
+    // by exactly the time those frames would have added, and nothing is called.
+    void skipIdleFrames(long frames, float dt);
+    // The targets that keep the next frame busy: an update not paused that is not idle, or a
+    // timer due in it (for finding what keeps a screen at rest awake).
+    std::vector<Target> busyTargets(float dt) const;
 
 private:
     struct Entry;

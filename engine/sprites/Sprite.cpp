@@ -53,6 +53,7 @@ bool Sprite::init()
 void Sprite::setTexture(Texture2D* texture)
 {
     if (!texture) {
+        if (frame) DamageTracker::markDirty();
         frame = nullptr;
         setContentSize({});
         return;
@@ -70,6 +71,7 @@ Texture2D* Sprite::getTexture() const { return frame ? frame->getTexture() : nul
 
 void Sprite::setSpriteFrame(SpriteFrame* f)
 {
+    if (frame.get() != f) DamageTracker::markDirty();
     frame = f;
     setContentSize(f ? f->getOriginalSize() : Size());
 }

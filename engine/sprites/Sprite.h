@@ -34,11 +34,23 @@ public:
     // Shows part of the current texture (pixels, origin top-left).
     void setTextureRect(const Rect& rect);
 
-    void setFlippedX(bool on) { flipX = on; }
-    void setFlippedY(bool on) { flipY = on; }
+    void setFlippedX(bool on)
+    {
+        if (flipX != on) DamageTracker::markDirty();
+        flipX = on;
+    }
+    void setFlippedY(bool on)
+    {
+        if (flipY != on) DamageTracker::markDirty();
+        flipY = on;
+    }
     bool isFlippedX() const { return flipX; }
     bool isFlippedY() const { return flipY; }
-    void setBlendMode(BlendMode mode) { blend = mode; }
+    void setBlendMode(BlendMode mode)
+    {
+        if (blend != mode) DamageTracker::markDirty();
+        blend = mode;
+    }
     BlendMode getBlendMode() const { return blend; }
 
     void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;

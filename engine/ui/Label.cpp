@@ -6,7 +6,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/DamageTracker.h"
 #include "engine/scene/FrameLoop.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -29,8 +33,19 @@ Label* Label::createWithBMFont(const std::string& fontFile, const std::string& s
         Log::error("label", "%s", error.c_str());
     } else {
         TextureCache* cache = FrameLoop::getInstance()->getTextureCache();
-        for (const BitmapFontPage& page : label->font->getPages())
-            label->pages.emplace_back(page.path.empty() ? nullptr : cache->addImage(page.path));
+        // Only the part of each page the glyphs take is kept (pages are often mostly empty below).
+        std::vector<Size> used(label->font->getPages().size());
+        for (const auto& [code, glyph] : label->font->getChars()) {
+            if (glyph.page < 0 || static_cast<size_t>(glyph.page) >= used.size()) continue;
+            Size& u = used[static_cast<size_t>(glyph.page)];
+            u.width = std::max(u.width, glyph.rect.getMaxX());
+            u.height = std::max(u.height, glyph.rect.getMaxY());
+        }
+        for (size_t i = 0; i < used.size(); ++i) {
+            const BitmapFontPage& page = label->font->getPages()[i];
+            const int w = static_cast<int>(std::ceil(used[i].width)), h = static_cast<int>(std::ceil(used[i].height));
+            label->pages.emplace_back(page.path.empty() || w <= 0 || h <= 0 ? nullptr : cache->addImage(page.path, w, h));
+        }
     }
     label->setString(str);
     return label;
@@ -80,6 +95,7 @@ float Label::getLineHeight() const
 
 void Label::relayout()
 {
+    DamageTracker::markDirty();
     if (isCharMap) {
         if (strip.cellWidth > 0 && strip.cellHeight > 0 && strip.textureSize.width > 0)
             layout = TextLayout::layoutCharMap(strip, text, alignment);

@@ -27,11 +27,24 @@ ProgressTimer* ProgressTimer::create(Sprite* s)
     return p;
 }
 
-void ProgressTimer::setMidpoint(const Vec2& m) { midpoint = clamp01(m); }
+void ProgressTimer::setMidpoint(const Vec2& m)
+{
+    midpoint = clamp01(m);
+    DamageTracker::markDirty();
+}
 
-void ProgressTimer::setBarChangeRate(const Vec2& r) { barChangeRate = clamp01(r); }
+void ProgressTimer::setBarChangeRate(const Vec2& r)
+{
+    barChangeRate = clamp01(r);
+    DamageTracker::markDirty();
+}
 
-void ProgressTimer::setPercentage(float p) { percentage = std::clamp(p, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float p)
+{
+    const float clamped = std::clamp(p, 0.0f, 100.0f);
+    if (clamped != percentage) DamageTracker::markDirty();
+    percentage = clamped;
+}
 
 Rect ProgressTimer::getVisibleFraction() const
 {

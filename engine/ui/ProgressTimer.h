@@ -3,6 +3,7 @@
 // which axes grow: (1, 0) with midpoint (0, y) fills from the left.
 #pragma once
 
+#include "engine/scene/DamageTracker.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -15,7 +16,11 @@ public:
     // The sprite is kept (not added as a child) and drawn cut to the percentage.
     static ProgressTimer* create(Sprite* sprite);
 
-    void setType(Type t) { type = t; }
+    void setType(Type t)
+    {
+        if (type != t) DamageTracker::markDirty();
+        type = t;
+    }
     Type getType() const { return type; }
     void setMidpoint(const Vec2& m);
     const Vec2& getMidpoint() const { return midpoint; }

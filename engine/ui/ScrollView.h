@@ -115,6 +115,9 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    // With no finger down and no glide, an update only moves the view's clock on, which times
+    // nothing but the samples of the next touch, taken afresh when it begins.
+    bool isUpdateIdle() const override { return !tracking && !decelerating && !animating; }
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
                const Color3B& parentColor) override;
 

@@ -128,8 +128,15 @@ void TableKeyFocus::update(float dt)
     placeRing();
 }
 
+bool TableKeyFocus::isUpdateIdle() const
+{
+    return heldKey == 0 && ringFor == focused && (!table || table->getContentOffset() == ringOffset);
+}
+
 void TableKeyFocus::placeRing()
 {
+    ringFor = focused;
+    if (table) ringOffset = table->getContentOffset();
     if (!ring) return;
     TableViewCell* cell = focused >= 0 && table ? table->cellAtIndex(focused) : nullptr;
     ring->setVisible(cell != nullptr);

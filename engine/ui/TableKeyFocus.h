@@ -30,6 +30,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    // Nothing to follow: no key held, and the ring already sits on its cell as the list lies.
+    bool isUpdateIdle() const override;
 
 private:
     template <class T, class... Args>
@@ -46,6 +48,8 @@ private:
     int heldKey = 0;           // the Up or Down key held down, 0 for none
     float heldSeconds = 0;     // how long it has been held, less the steps it has made
     FocusRing* ring = nullptr; // child
+    ssize_t ringFor = -1;      // the cell and the list's offset the ring was last placed for
+    Vec2 ringOffset;
     EventListenerKeyboard* keyListener = nullptr;
 };
 

@@ -38,6 +38,13 @@ bool BaseNode::init()
 
 void BaseNode::update(float dt) { moveUpdate(dt); }
 
+bool BaseNode::isUpdateIdle() const
+{
+    if (GameData::getInstance()->getIsGamePause()) return true;
+    const bool still = accelerationX == 0 && accelerationY == 0 && velocityX == 0 && velocityY == 0;
+    return still && !(status == 2 && getPositionY() < popLineY);
+}
+
 void BaseNode::moveUpdate(float dt)
 {
     if (GameData::getInstance()->getIsGamePause()) return;

@@ -9,6 +9,8 @@ class BaseNode : public engine::Node {
 public:
     bool init() override;
     void update(float dt) override;
+    // Nothing moves (or the game is paused) and nothing is below the pop line to pop.
+    bool isUpdateIdle() const override;
     // One integration step; does nothing while the game's motion pause flag is set.
     void moveUpdate(float dt);
     virtual void reset() {}

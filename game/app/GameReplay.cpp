@@ -21,6 +21,7 @@
 #include "services/GameSettings.h"
 #include "services/InputSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -165,19 +166,21 @@ void GameReplay::start(MainGame* scene)
     current = this;
     FrameLoop* loop = FrameLoop::getInstance();
     EventDispatcher* events = loop->getEventDispatcher();
-    loop->setFrameStartHook([this] { tick(); });
+    // A recording counts frames by the loop's own count, so the idle frames a still screen leaves
+    // out count too; a replay being watched needs every frame to deliver its inputs on time.
+    loop->setFrameStartHook([this] { tick(); }, mode == Mode::Play);
     // Only the pointer's moves from here on count: the game does not follow one made before it.
     pointerMoves = loop->getPointerMoves();
     if (mode == Mode::Record) {
         EventDispatcher::Observer o;
         o.touch = [this](TouchPhase phase, const Vec2& at) {
-            if (!done) file.inputs.push_back({frame, phaseName(phase), at.x, at.y});
+            if (!done) file.inputs.push_back({recordFrame(), phaseName(phase), at.x, at.y});
         };
         // Every key and pad button, pressed and let go: play keys are held over frames, and the
         // popups and screens over the game answer keys too.
         o.key = [this](int code, bool pressed) {
             if (!done && !keyName(code).empty())
-                file.inputs.push_back({frame, pressed ? "press" : "release", 0, 0, code});
+                file.inputs.push_back({recordFrame(), pressed ? "press" : "release", 0, 0, code});
         };
         events->setObserver(std::move(o));
         return;
@@ -217,11 +220,22 @@ void GameReplay::stop()
     boardrules::setLocalTimeSource({});
 }
 
+long GameReplay::recordFrame() const
+{
+    // Frames a still screen left out since the last tick count too (none while a frame runs).
+    if (!counting) return frame;
+    const long passed = static_cast<long>(FrameLoop::getInstance()->getTotalFrames() - lastTotal);
+    return frame + std::max(0L, passed - 1);
+}
+
 void GameReplay::tick()
 {
     BubbleList* board = game ? game->getBoardLayer() : nullptr;
     FrameLoop* loop = FrameLoop::getInstance();
     if (mode == Mode::Record) {
+        frame = recordFrame();
+        counting = true;
+        lastTotal = loop->getTotalFrames();
         // The game follows the pointer only in point and click, and only where it lands by the
         // frame's update, so its last place before the frame is all there is to keep.
         if (!done && loop->getPointerMoves() != pointerMoves && InputSettings::pointAndClick()) {
@@ -277,7 +291,7 @@ void GameReplay::finish(BubbleList* board)
 
 void GameReplay::noteFocusLoss()
 {
-    if (mode == Mode::Record && !done) file.inputs.push_back({frame, "focus lost"});
+    if (mode == Mode::Record && !done) file.inputs.push_back({recordFrame(), "focus lost"});
 }
 
 void GameReplay::onKey(int code, bool pressed)

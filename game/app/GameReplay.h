@@ -67,7 +67,12 @@ private:
     Mode mode;
     ReplayFile file;
     MainGame* game = nullptr;
-    long frame = 0;            // frames of the game scene so far
+    long frame = 0; // frames of the game scene so far
+    // Recording: the loop's frame count at the last tick, so that the frames a still screen
+    // leaves out between two ticks count as well.
+    bool counting = false;
+    unsigned long lastTotal = 0;
+    long recordFrame() const;
     size_t next = 0;           // the next input to deliver (playing)
     unsigned pointerMoves = 0; // the frame loop's pointer moves already noted (recording)
     bool done = false;         // the recording is written

@@ -96,6 +96,8 @@ void MainGame::update(float dt)
     pointerMovesSeen = moves;
 }
 
+bool MainGame::isUpdateIdle() const { return !boardLayer || boardLayer->isManagedUpdateIdle(); }
+
 bool MainGame::onTouchBegan(Touch* touch)
 {
     Log::debug("main", "began");

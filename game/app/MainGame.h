@@ -25,6 +25,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    // The board has not started, or its game is over.
+    bool isUpdateIdle() const override;
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);

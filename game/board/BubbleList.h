@@ -127,6 +127,9 @@ public:
 
     // --- motion and status ---------------------------------------------------------------------
     void onManagedUpdate(float dt) override;
+    // Whether onManagedUpdate would return at once: the board has not started, or the game was
+    // won or lost.
+    bool isManagedUpdateIdle() const { return !started || playState == 2 || playState == 3; }
     void setBubbleVelocityY(float v);
     void updateBottomRow();
     void onCheckGameStatus(float dt);

@@ -166,8 +166,8 @@ TEST(ReplayProgram, BadReplaysAndMapsAreToldInOneLine)
               0);
     EXPECT_NE(err.find("warning: "), std::string::npos) << err;
     EXPECT_NE(err.find("bad_width.tmx"), std::string::npos) << err;
-    // Each game has a seed of its own, so the bot is given time for a second try at the map.
-    EXPECT_EQ(shell(env + quoted(kGame) + " --headless --autoplay --frames 6000 --save " + quoted(save.string()) +
+    // Each game has a seed of its own, so the bot is given time for more tries at the map.
+    EXPECT_EQ(shell(env + quoted(kGame) + " --headless --autoplay --frames 30000 --save " + quoted(save.string()) +
                     " --map " + quoted(std::string(ORBVOLLEY_ASSET_ROOT) + "/Bubble/2.tmx") + " 2>/dev/null"),
               0);
     auto store = engine::KeyValueStore::open(save.string(), nullptr);

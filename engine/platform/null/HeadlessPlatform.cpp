@@ -12,9 +12,13 @@ namespace {
 
 class HeadlessPlatform final : public Platform {
 public:
-    HeadlessPlatform(SDL_Surface* s, SDL_Renderer* r) : surface(s), native(r), renderer(r) {}
+    HeadlessPlatform(SDL_Surface* s, SDL_Renderer* r) : surface(s), native(r), renderer(r)
+    {
+        renderer.setSoftwareTarget([this] { return surface; });
+    }
     ~HeadlessPlatform() override
     {
+        renderer.releaseNative();
         SDL_DestroyRenderer(native);
         SDL_FreeSurface(surface);
     }
@@ -22,7 +26,7 @@ public:
     Size getFrameSize() const override { return {static_cast<float>(surface->w), static_cast<float>(surface->h)}; }
     void present() override { SDL_RenderPresent(native); }
     void pollEvents(std::vector<InputEvent>&) override {}
-    void waitForEvents(int) override {}
+    bool waitForEvents(int) override { return false; }
     bool saveScreenshot(const std::string& path, std::string* error) override
     {
         SDL_RenderFlush(native);

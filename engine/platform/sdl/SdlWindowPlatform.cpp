@@ -2,7 +2,11 @@
 // engine input. The left mouse button and touch fingers are touches; Escape, Backspace and the
 // phone's back key are the back key; gamepads become keys (SdlGamepads); a minimised or unfocused
 // window sends the game to the background. F11 and Alt+Enter toggle fullscreen here, before the
-// game sees any key.
+// game sees any key. The renderer is chosen once, when the window opens: the GPU's, or where
+// OpenGL is only a software rasteriser, SDL's software renderer on the window's own surface, which
+// keeps its pixels, so that a frame redraws and sends to the screen only the rectangles that
+// changed.
+#include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlGamepads.h"
@@ -11,9 +15,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -55,9 +66,19 @@ public:
     {
         rememberPlacement();
         gamepads.start();
+        software = renderer.isSoftware();
+        if (software) {
+            renderer.setFrameMode(Renderer::FrameMode::Damage);
+            renderer.setSoftwareTarget([this] { return SDL_GetWindowSurface(window); });
+            // Pictures in the window surface's own layout blit without converting each pixel.
+            const Uint32 format = SDL_GetWindowPixelFormat(window);
+            if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+                renderer.setTextureFormats(SDL_PIXELFORMAT_ARGB8888, format);
+        }
     }
     ~SdlWindowPlatform() override
     {
+        renderer.releaseNative();
         SDL_DestroyRenderer(native);
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -74,7 +95,27 @@ public:
 
     void present() override { SDL_RenderPresent(native); }
 
-    void waitForEvents(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
+    void presentRects(const std::vector<PixelRect>& rects) override
+    {
+        if (!software || rects.empty()) {
+            present();
+            return;
+        }
+        // The software renderer draws on the window's surface; only the rectangles drawn go out.
+        SDL_RenderFlush(native);
+        shown.clear();
+        for (const PixelRect& r : rects) shown.push_back({r.x, r.y, r.w, r.h});
+        if (SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size())) != 0) present();
+    }
+
+    bool takeRedrawRequest() override
+    {
+        const bool asked = redrawRequested;
+        redrawRequested = false;
+        return asked;
+    }
+
+    bool waitForEvents(int ms) override { return SDL_WaitEventTimeout(nullptr, ms) == 1; }
 
     void pollEvents(std::vector<InputEvent>& out) override
     {
@@ -207,8 +248,7 @@ private:
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_MOVED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: rememberPlacement(); break;
+            case SDL_WINDOWEVENT_MOVED: rememberPlacement(); break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_HIDDEN:
@@ -224,8 +264,16 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_SHOWN:
+                redrawRequested = true;
                 ev.type = InputEvent::Type::Foreground;
                 out.push_back(ev);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                rememberPlacement();
+                redrawRequested = true; // the surface is new
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                redrawRequested = true; // what the window showed is gone (uncovered)
                 break;
             default: break;
             }
@@ -237,6 +285,9 @@ private:
     SDL_Window* window;
     SDL_Renderer* native;
     Renderer renderer;
+    bool software = false;
+    bool redrawRequested = true;
+    std::vector<SDL_Rect> shown; // reused by presentRects
     bool mouseDown = false;
     SdlGamepads gamepads;     // closed before the window goes
     WindowPlacement windowed; // the last place and size as a window
@@ -256,10 +307,91 @@ bool onSomeDisplay(int x, int y, int w, int h)
     return false;
 }
 
+// The OpenGL renderer's name, asked in a child process that opens a hidden window and a context
+// and reports back, so that this process never loads the GL driver when it will not use it (a
+// software GL driver alone takes some 60 MiB). Empty when there is no OpenGL, or no answer
+// within a few seconds.
+std::string probeOpenGlRenderer()
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return {};
+    }
+    if (child == 0) {
+        close(pipeEnds[0]);
+        std::string name;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            SDL_GLContext context = w ? SDL_GL_CreateContext(w) : nullptr;
+            using GetString = const unsigned char* (*)(unsigned);
+            auto getString = context ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
+            const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+            if (text) name = reinterpret_cast<const char*>(text);
+        }
+        if (!name.empty() && write(pipeEnds[1], name.data(), name.size()) < 0) name.clear();
+        _exit(0); // no clean-up of anything the parent still owns
+    }
+    close(pipeEnds[1]);
+    std::string name;
+    pollfd readable{pipeEnds[0], POLLIN, 0};
+    char buffer[256];
+    while (poll(&readable, 1, 5000) > 0) {
+        const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        name.append(buffer, static_cast<size_t>(n));
+    }
+    close(pipeEnds[0]);
+    if (waitpid(child, nullptr, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return name;
+}
+
+// Whether an OpenGL renderer name is a rasteriser running on the processor.
+bool isSoftwareGl(const std::string& name)
+{
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// Whether Auto should take SDL's software renderer: one is asked for by name, or the OpenGL that
+// SDL's GPU renderer would use is missing or runs on the processor.
+bool softwareIsBetter()
+{
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && std::strcmp(driver, "software") == 0) return true;
+    if (driver && *driver) return false; // a GPU renderer asked for by name
+    const std::string gl = probeOpenGlRenderer();
+    if (gl.empty()) {
+        Log::info("window", "no OpenGL renderer: drawing in software");
+        return true;
+    }
+    if (isSoftwareGl(gl)) {
+        Log::info("window", "OpenGL is a software rasteriser (%s): drawing in software", gl.c_str());
+        return true;
+    }
+    return false;
+}
+
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window)
+{
+    // The window's surface from X itself, not a texture of a GL renderer made behind our back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 } // namespace
 
 std::unique_ptr<Platform> createWindowPlatform(const std::string& title, const WindowPlacement& placement,
-                                               std::string* error)
+                                               std::string* error, RendererChoice choice)
 {
     // An empty SDL_VIDEODRIVER names no driver: it counts as unset, or the check below would take
     // SDL's invisible fallback for a driver asked for and run the game where nobody sees it.
@@ -272,6 +404,8 @@ std::unique_ptr<Platform> createWindowPlatform(const std::string& title, const W
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Asked before SDL's video starts in this process: the probe runs in a child of its own.
+    const bool software = choice == RendererChoice::Software || (choice == RendererChoice::Auto && softwareIsBetter());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -298,8 +432,12 @@ std::unique_ptr<Platform> createWindowPlatform(const std::string& title, const W
     }
     // Small enough for any desktop, large enough that the board's numbers stay readable.
     SDL_SetWindowMinimumSize(window, 240, 360);
-    SDL_Renderer* native = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!native) native = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* native = software ? createSoftwareRenderer(window) : nullptr;
+    if (!native && !software) {
+        native = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!native) Log::info("window", "no GPU renderer (%s): drawing in software", SDL_GetError());
+    }
+    if (!native) native = createSoftwareRenderer(window);
     if (!native) {
         if (error) *error = SDL_GetError();
         SDL_DestroyWindow(window);
