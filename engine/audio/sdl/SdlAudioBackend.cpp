@@ -17,7 +17,10 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;        // stereo output
-constexpr int kChunkSize = 1024;    // samples per mixing step: about 23 ms
+// Samples per mixing step: about 46 ms. The mixer wakes once a step, and on a still screen, where
+// the frame loop sleeps, those wakings are most of what the game costs (the music plays on in
+// the menus and the pause): half as many as at 1024 samples take a third off that.
+constexpr int kChunkSize = 2048;
 constexpr int kEffectChannels = 16; // effects heard at once
 
 bool backendAlive = false;

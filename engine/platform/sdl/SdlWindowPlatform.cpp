@@ -369,6 +369,9 @@ bool softwareIsBetter()
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (driver && std::strcmp(driver, "software") == 0) return true;
     if (driver && *driver) return false; // a GPU renderer asked for by name
+    // Video drivers that draw nowhere have no GPU to ask about.
+    const char* video = SDL_getenv("SDL_VIDEODRIVER");
+    if (video && (std::strcmp(video, "dummy") == 0 || std::strcmp(video, "offscreen") == 0)) return true;
     const std::string gl = probeOpenGlRenderer();
     if (gl.empty()) {
         Log::info("window", "no OpenGL renderer: drawing in software");
