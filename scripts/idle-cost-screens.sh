@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What the screens that ../shared/perf/idle-cost.sh does not visit cost at rest: help, the shop and
-# level select, each left alone for the same window on one virtual display without a GPU, with
+# What the screens that ../shared/perf/idle-cost.sh does not visit cost at rest: help, the shop,
+# level select, and a level paused after its first-meeting card (on a fresh save level 1 opens
+# with the key's card, which takes the click idle-cost.sh means for the pause button), each left alone for the same window on one virtual display without a GPU, with
 # Frozen Bubble's idle level measured first for the ratios. Prints the share of one core and the
 # resident memory of each, as idle-cost.sh does. (The result popups are not reached from outside
 # by clicks reliably; tests/game/app/ScreensAtRestTest.cpp shows them letting the loop sleep.)
@@ -53,6 +54,11 @@ stop
 start levels
 click 240 350; sleep 3
 measure "$ov" "orbvolley level select"
+click 240 275; sleep 4
+measure "$ov" "orbvolley first-meeting card"
+click 240 400; sleep 6
+click 447 105; sleep 3
+measure "$ov" "orbvolley paused"
 stop
 
 awk -F'|' '$1=="frozen-bubble level idle"{fb=$2; fr=$3} $1!="frozen-bubble level idle"{n[++k]=$1; s[k]=$2; r[k]=$3}
