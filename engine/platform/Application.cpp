@@ -83,8 +83,8 @@ int Application::run(const RunOptions& options)
         });
     } else {
         View::setDefaultFactory([&]() -> View* {
-            auto platform =
-                createWindowPlatform(options.title, options.width, options.height, &windowError, options.renderer);
+            auto platform = createWindowPlatform(options.title, options.width, options.height, &windowError,
+                                                 options.renderer);
             return platform ? View::createWithPlatform(std::move(platform)) : nullptr;
         });
     }
@@ -163,7 +163,9 @@ int Application::run(const RunOptions& options)
                 if (shown->getPlatform().waitForEvents(static_cast<int>(ms))) break;
             }
             const auto woke = Clock::now();
-            const long passed = woke < nextFrame ? 0 : std::min(idle, 1 + static_cast<long>((woke - nextFrame) / frameLength));
+            const long passed = woke < nextFrame
+                                    ? 0
+                                    : std::min(idle, 1 + static_cast<long>((woke - nextFrame) / frameLength));
             frameLoop->skipIdleFrames(passed, dt);
             nextFrame += frameLength * passed;
             continue;

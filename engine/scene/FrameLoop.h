@@ -136,7 +136,7 @@ private:
     bool ended = false;
     unsigned long totalFrames = 0;
     unsigned long presentedFrames = 0;
-    bool sceneLeft = false; // a scene went this frame: its textures may be let go after it
+    bool sceneLeft = false;        // a scene went this frame: its textures may be let go after it
     std::vector<PixelRect> damage; // reused from frame to frame
 };
 

@@ -165,8 +165,8 @@ protected:
         BubbleList* b = board();
         if (!b || b->getPlayState() != 1) return b != nullptr;
         Shot* s = b->getCurrentShot();
-        return !s || (!s->isOnShot() && s->getPosition() == b->getLauncherPosition() &&
-                      s->getNumberOfRunningActions() == 0);
+        return !s ||
+               (!s->isOnShot() && s->getPosition() == b->getLauncherPosition() && s->getNumberOfRunningActions() == 0);
     }
 
     // A picture as a PPM file in the test output folder, for a look at what went wrong.
