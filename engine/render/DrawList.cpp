@@ -99,8 +99,8 @@ bool DrawList::same(size_t i, const DrawList& other, size_t j) const
 {
     const DrawCommand& a = commands[i];
     const DrawCommand& b = other.commands[j];
-    if (a.hash != b.hash || a.kind != b.kind || a.blend != b.blend || a.clipped != b.clipped ||
-        a.smooth != b.smooth || a.flip != b.flip || !(a.color == b.color) || a.textureSerial != b.textureSerial)
+    if (a.hash != b.hash || a.kind != b.kind || a.blend != b.blend || a.clipped != b.clipped || a.smooth != b.smooth ||
+        a.flip != b.flip || !(a.color == b.color) || a.textureSerial != b.textureSerial)
         return false;
     if (a.clipped && !(a.clip == b.clip)) return false;
     if (!(a.source == b.source) || !(a.target == b.target) || !(a.bounds == b.bounds)) return false;

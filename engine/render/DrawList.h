@@ -37,11 +37,11 @@ struct DrawCommand {
     Color4B color;       // Blit, Fill: the tint and opacity
     // Valid only while the frame that recorded it is being drawn; the lists compare serials.
     Texture2D* texture = nullptr;
-    uint64_t textureSerial = 0; // 0 without a texture
-    PixelRect clip;             // when clipped
-    PixelRect source;           // Blit: texels, origin top-left
-    PixelRect target;           // Blit, Fill: output pixels
-    PixelRect bounds;           // every output pixel the command can change
+    uint64_t textureSerial = 0;                // 0 without a texture
+    PixelRect clip;                            // when clipped
+    PixelRect source;                          // Blit: texels, origin top-left
+    PixelRect target;                          // Blit, Fill: output pixels
+    PixelRect bounds;                          // every output pixel the command can change
     uint32_t firstVertex = 0, vertexCount = 0; // Geometry
     uint32_t firstIndex = 0, indexCount = 0;   // Geometry: indices count from firstVertex
     uint64_t hash = 0;                         // of everything above but the pointer

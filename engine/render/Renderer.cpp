@@ -56,7 +56,7 @@ void pixelSpan(float lo, float hi, int size, int& first, int& end)
 {
     first = static_cast<int>(std::floor(lo + 0.5f));
     end = std::fabs((hi - lo) - static_cast<float>(size)) < 0.01f ? first + size
-                                                                   : static_cast<int>(std::floor(hi + 0.5f));
+                                                                  : static_cast<int>(std::floor(hi + 0.5f));
 }
 
 PixelRect boundsOf(const DrawVertex* v, size_t n)
@@ -88,7 +88,7 @@ struct ScaledCopy {
     std::vector<uint32_t> pixels; // w x h, rows top to bottom, in the picture's texture format
     int w = 0, h = 0;
     uint32_t format = 0;
-    unsigned long lastUsed = 0; // frame number
+    unsigned long lastUsed = 0;   // frame number
     std::vector<bool> clearTiles; // as Texture2D::getClearTiles, for the copy
     int columns = 0;
     size_t bytes() const { return pixels.size() * 4; }
@@ -103,7 +103,7 @@ struct Renderer::Frames {
     DrawList current, last;
     bool haveLast = false;
     std::vector<PixelRect> lastDamage; // of `last`; empty when it was drawn whole
-    std::vector<DrawVertex> vertices; // reused while recording a batch
+    std::vector<DrawVertex> vertices;  // reused while recording a batch
 
     struct ScaledKey {
         uint64_t serial;
@@ -205,7 +205,8 @@ void Renderer::recordQuad(const Texture2D* texture, const Vec2 p[4], const Vec2 
     if (damageMode()) {
         // Corners bottom-left, bottom-right, top-right, top-left: upright when the sides are
         // level and plumb in pixels (mirrored or not).
-        const bool upright = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
+        const bool upright = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) &&
+                             near(p[1].x, p[2].x);
         const float left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
         const float top = std::min(p[0].y, p[3].y), bottom = std::max(p[0].y, p[3].y);
         DrawCommand c;
@@ -225,14 +226,14 @@ void Renderer::recordQuad(const Texture2D* texture, const Vec2 p[4], const Vec2 
         }
         // A picture blits when it is upright and unturned in the texture (u across, v down) over
         // whole texels.
-        const bool aligned = upright && texture && texture->isReadable() && uv[0].x == uv[3].x &&
-                             uv[1].x == uv[2].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y;
+        const bool aligned = upright && texture && texture->isReadable() && uv[0].x == uv[3].x && uv[1].x == uv[2].x &&
+                             uv[0].y == uv[1].y && uv[2].y == uv[3].y;
         int sx0, sx1, sy0, sy1;
         const auto tw = static_cast<float>(texture ? texture->getPixelsWide() : 0);
         const auto th = static_cast<float>(texture ? texture->getPixelsHigh() : 0);
         if (aligned && whole(std::min(uv[0].x, uv[1].x) * tw, sx0) && whole(std::max(uv[0].x, uv[1].x) * tw, sx1) &&
-            whole(std::min(uv[0].y, uv[3].y) * th, sy0) && whole(std::max(uv[0].y, uv[3].y) * th, sy1) &&
-            sx0 >= 0 && sy0 >= 0 && sx1 <= tw && sy1 <= th && sx1 > sx0 && sy1 > sy0) {
+            whole(std::min(uv[0].y, uv[3].y) * th, sy0) && whole(std::max(uv[0].y, uv[3].y) * th, sy1) && sx0 >= 0 &&
+            sy0 >= 0 && sx1 <= tw && sy1 <= th && sx1 > sx0 && sy1 > sy0) {
             int x0, x1, y0, y1;
             pixelSpan(left, right, sx1 - sx0, x0, x1);
             pixelSpan(top, bottom, sy1 - sy0, y0, y1);

@@ -198,8 +198,9 @@ void blitRow(uint32_t* out, const uint32_t* src, int count, const Tint& m, uint3
     const __m128i fill = _mm_set1_epi32(static_cast<int>(alphaFill));
     const bool white = m.lo == 255 && m.mid == 255 && m.hi == 255 && m.a == 255;
     for (; x + 4 <= count; x += 4) {
-        __m128i texels = Mirrored ? _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - x - 3)), 0x1b)
-                                  : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        __m128i texels = Mirrored
+                             ? _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - x - 3)), 0x1b)
+                             : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         texels = _mm_or_si128(texels, fill);
         const __m128i alpha = _mm_srli_epi32(texels, 24);
         // All four clear: nothing changes (the test is that of the formulas).
@@ -217,7 +218,8 @@ void blitRow(uint32_t* out, const uint32_t* src, int count, const Tint& m, uint3
         _mm_storeu_si128(at, blendPixels<Additive, KeepAlpha>(texels, _mm_loadu_si128(at), tint));
     }
 #endif
-    for (; x < count; ++x) out[x] = blendPixel<Additive, KeepAlpha>((Mirrored ? src[-x] : src[x]) | alphaFill, out[x], m);
+    for (; x < count; ++x)
+        out[x] = blendPixel<Additive, KeepAlpha>((Mirrored ? src[-x] : src[x]) | alphaFill, out[x], m);
 }
 
 using BlitRowFunction = void (*)(uint32_t*, const uint32_t*, int, const Tint&, uint32_t);

@@ -31,7 +31,7 @@ void Texture2D::setSmooth(bool on)
 }
 
 Texture2D* Texture2D::fromSurface(Renderer& renderer, SDL_Surface* surface, bool opaque, bool readable,
-                                   std::string* error)
+                                  std::string* error)
 {
     SDL_Texture* tex = nullptr;
     const uint32_t wanted = renderer.getTextureFormat(opaque);

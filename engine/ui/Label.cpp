@@ -44,7 +44,8 @@ Label* Label::createWithBMFont(const std::string& fontFile, const std::string& s
         for (size_t i = 0; i < used.size(); ++i) {
             const BitmapFontPage& page = label->font->getPages()[i];
             const int w = static_cast<int>(std::ceil(used[i].width)), h = static_cast<int>(std::ceil(used[i].height));
-            label->pages.emplace_back(page.path.empty() || w <= 0 || h <= 0 ? nullptr : cache->addImage(page.path, w, h));
+            label->pages.emplace_back(page.path.empty() || w <= 0 || h <= 0 ? nullptr
+                                                                            : cache->addImage(page.path, w, h));
         }
     }
     label->setString(str);

@@ -284,7 +284,7 @@ TEST(DrawListTest, DamageIsTheUnmatchedCommandsAndMergesNeighbours)
     changed.reset({0, 0, 0, 255}, screen);
     for (int i = 0; i < 20; ++i) {
         if (i == 3) changed.add(fill(300, 400, 30, 30, 90)); // inserted
-        if (i == 9) continue;                                 // taken away
+        if (i == 9) continue;                                // taken away
         changed.add(fill(i * 20, i == 15 ? 600 : 10, 10, 10, 50));
     }
     std::vector<PixelRect> rects = DrawList::damage(before, changed);
@@ -328,7 +328,8 @@ TEST(IdleFramesTest, SkippedFramesKeepTimersExact)
                        false, "t");
             // An update that says it has nothing to do does not keep the loop awake.
             int idleUpdate = 0;
-            s.scheduleUpdate(&idleUpdate, 0, false, [](float) {}, [] { return true; });
+            s.scheduleUpdate(
+                &idleUpdate, 0, false, [](float) {}, [] { return true; });
             while (frame < 1200) {
                 const long idle = mode == 1 ? s.idleFrames(kFrame) : 0;
                 if (idle > 0) {
@@ -348,7 +349,8 @@ TEST(IdleFramesTest, SkippedFramesKeepTimersExact)
     Scheduler s;
     int a = 0, b = 0;
     bool busy = true;
-    s.scheduleUpdate(&a, 0, false, [](float) {}, [&] { return !busy; });
+    s.scheduleUpdate(
+        &a, 0, false, [](float) {}, [&] { return !busy; });
     EXPECT_EQ(s.idleFrames(kFrame), 0);
     busy = false;
     EXPECT_EQ(s.idleFrames(kFrame), Scheduler::kNoWorkDue);
