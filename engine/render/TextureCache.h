@@ -1,4 +1,5 @@
-// Textures by asset path, loaded once and kept for the life of the program.
+// Textures by asset path, loaded once and kept while anything holds them: the frame loop lets go
+// of those nothing holds once a scene has gone (removeUnusedTextures).
 #pragma once
 
 #include "engine/base/RefCounted.h"
