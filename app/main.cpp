@@ -161,7 +161,7 @@ int main(int argc, char** argv)
         } else if (arg == "--window") {
             ++i;
             windowGiven = true;
-            if (!parseSize(v, options.width, options.height))
+            if (!parseSize(v, options.window.width, options.window.height))
                 return refuse("--window wants WxH, each side 64 to 8192 pixels, for example 480x720 (not '" + v + "')");
         } else if (arg == "--renderer") {
             ++i;
@@ -211,8 +211,8 @@ int main(int argc, char** argv)
     if (!replayPath.empty() && !ReplayFile::read(replayPath, replay, &why)) return refuse(why);
     // A replay shows as much of the board as its game did, unless told otherwise.
     if (replay.windowWidth > 0 && !windowGiven) {
-        options.width = replay.windowWidth;
-        options.height = replay.windowHeight;
+        options.window.width = replay.windowWidth;
+        options.window.height = replay.windowHeight;
     }
     // A flag that cannot take effect is refused rather than quietly dropped.
     if (startLevel > 0 && !autoplay) return refuse("--level goes with --autoplay");
@@ -270,15 +270,8 @@ int main(int argc, char** argv)
     }
     DesktopHost::install();
     // The window comes back as it was left, unless the command line names a size.
-    engine::WindowPlacement window;
-    if (!options.headless && !windowGiven && GameSettings::getInstance()->getSavedWindow(window)) {
-        options.width = window.width;
-        options.height = window.height;
-        options.positioned = window.positioned;
-        options.x = window.x;
-        options.y = window.y;
-        options.fullscreen = window.fullscreen;
-    }
+    engine::WindowPlacement saved;
+    if (!options.headless && !windowGiven && GameSettings::getInstance()->getSavedWindow(saved)) options.window = saved;
     // The bot looks at the screen once a frame, after the game's own updates, and plays with
     // touches as a player would; it rests its finger on each aim for a moment so that it is seen.
     AutoplayBot::Options botOptions;

@@ -76,21 +76,14 @@ int Application::run(const RunOptions& options)
     std::string windowError;
     if (options.headless) {
         View::setDefaultFactory([&] {
-            View* view = View::createHeadless(options.width, options.height);
+            View* view = View::createHeadless(options.window.width, options.window.height);
             if (view && options.renderer == RendererChoice::Software)
                 view->getPlatform().getRenderer().setFrameMode(Renderer::FrameMode::Damage);
             return view;
         });
     } else {
         View::setDefaultFactory([&]() -> View* {
-            WindowPlacement placement;
-            placement.width = options.width;
-            placement.height = options.height;
-            placement.positioned = options.positioned;
-            placement.x = options.x;
-            placement.y = options.y;
-            placement.fullscreen = options.fullscreen;
-            auto platform = createWindowPlatform(options.title, placement, &windowError, options.renderer);
+            auto platform = createWindowPlatform(options.title, options.window, &windowError, options.renderer);
             return platform ? View::createWithPlatform(std::move(platform)) : nullptr;
         });
     }

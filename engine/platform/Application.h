@@ -11,11 +11,8 @@ namespace engine {
 
 struct RunOptions {
     std::string title = "Orb Volley";
-    int width = 480; // window size in pixels
-    int height = 720;
-    bool positioned = false; // the window at (x, y) on the desktop; else centred
-    int x = 0, y = 0;
-    bool fullscreen = false;
+    // The window's size in pixels (the headless surface's too), place and fullscreen state.
+    WindowPlacement window;
     // No window: a headless surface, stepped `frames` times at the frame interval (for demos and
     // screenshots on machines without a display). 0 frames runs until the game ends.
     bool headless = false;
