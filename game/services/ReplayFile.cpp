@@ -293,25 +293,34 @@ bool ReplayFile::fromJson(const Json::Value& root, ReplayFile& out, std::string*
     return true;
 }
 
+bool ReplayFile::parseJson(std::istream& in, Json::Value& root, std::string* why)
+{
+    Json::CharReaderBuilder builder;
+    builder["strictRoot"] = true;
+    builder["rejectDupKeys"] = true;
+    // A scenario is a few levels deep; a file nested deeper is refused before the parser's
+    // recursion could run the stack out.
+    builder["stackLimit"] = kDeepestNesting;
+    std::string errs;
+    bool parsed = false;
+    try {
+        parsed = Json::parseFromStream(builder, in, &root, &errs);
+    } catch (const Json::Exception&) {
+        // The parser throws, rather than reports, only when the nesting is too deep.
+        errs = "nested deeper than " + std::to_string(kDeepestNesting) + " levels";
+    }
+    if (!parsed) return fail(why, "not valid JSON: " + errs.substr(0, errs.find('\n')));
+    return true;
+}
+
 bool ReplayFile::read(const std::string& path, ReplayFile& out, std::string* error)
 {
     std::string text;
     if (!readAll(path, text)) return fail(error, path + ": cannot be read");
-    Json::CharReaderBuilder builder;
-    builder["strictRoot"] = true;
-    builder["rejectDupKeys"] = true;
-    builder["stackLimit"] = kDeepestNesting;
     Json::Value root;
-    std::string errs;
-    bool parsed = false;
-    try {
-        std::istringstream in(text);
-        parsed = Json::parseFromStream(builder, in, &root, &errs);
-    } catch (const Json::Exception&) {
-        errs = "nested deeper than " + std::to_string(kDeepestNesting) + " levels";
-    }
-    if (!parsed) return fail(error, path + ": not valid JSON: " + errs.substr(0, errs.find('\n')));
+    std::istringstream in(text);
     std::string why;
+    if (!parseJson(in, root, &why)) return fail(error, path + ": " + why);
     if (!fromJson(root, out, &why)) return fail(error, path + ": " + why);
     // A relative map is taken from the replay's own folder, as orbvolley-sim takes it.
     if (!out.map.empty() && fs::path(out.map).is_relative())

@@ -6,6 +6,7 @@
 // the map's content hash; the runner checks its own end against it.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,9 @@ public:
     static bool fromJson(const Json::Value& root, ReplayFile& out, std::string* why);
     // Reads the "replay" object of a scenario into `out`.
     static bool resultFromJson(const Json::Value& replay, Result& out, std::string* why);
+    // Parses the JSON of a scenario or a replay (one object, no repeated keys, at most a few
+    // levels deep); false with the fault in one line.
+    static bool parseJson(std::istream& in, Json::Value& root, std::string* why);
     // Reads a file; false with one line naming the file and the fault.
     static bool read(const std::string& path, ReplayFile& out, std::string* error);
     // Writes through a temporary file and a rename, so a kill leaves the old file or the new one.

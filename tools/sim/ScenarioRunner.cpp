@@ -38,7 +38,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kDefaultUntilLimit = 600;
-constexpr int kDeepestNesting = 32;
 // Design coordinates a touch may name; far beyond the screen, short of anything that could overflow.
 constexpr int kFarthestTouch = 100000;
 
@@ -99,27 +98,10 @@ bool ScenarioRunner::loadFile(const std::string& path, std::string* error)
 {
     std::ifstream in(path);
     if (!in) return fail(error, path + ": cannot be opened");
-    Json::CharReaderBuilder builder;
-    builder["strictRoot"] = true;
-    builder["rejectDupKeys"] = true;
-    // A scenario is a few levels deep; a file nested deeper is refused before the parser's
-    // recursion could run the stack out.
-    builder["stackLimit"] = kDeepestNesting;
     Json::Value root;
-    std::string errs;
-    bool parsed = false;
-    try {
-        parsed = Json::parseFromStream(builder, in, &root, &errs);
-    } catch (const Json::Exception&) {
-        // The parser throws, rather than reports, only when the nesting is too deep.
-        errs = "nested deeper than " + std::to_string(kDeepestNesting) + " levels";
-    }
-    if (!parsed) {
-        std::string first = errs.substr(0, errs.find('\n'));
-        return fail(error, path + ": not valid JSON: " + first);
-    }
-    if (baseDir.empty()) baseDir = fs::path(path).parent_path().string();
     std::string why;
+    if (!ReplayFile::parseJson(in, root, &why)) return fail(error, path + ": " + why);
+    if (baseDir.empty()) baseDir = fs::path(path).parent_path().string();
     if (!load(root, &why)) return fail(error, path + ": " + why);
     return true;
 }
