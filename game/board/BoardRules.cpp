@@ -216,12 +216,18 @@ std::tm seededLocalTime(long seed)
 
 // --- A shot's frame ----------------------------------------------------------------------------
 
-PathSweep pathSweep(engine::Vec2 last, engine::Vec2 next)
+PathSweep pathSweep(engine::Vec2 last, engine::Vec2 next, engine::Vec2 at, float minX, float maxX)
 {
     PathSweep p;
     p.from = last;
     p.delta = next - last;
     p.n = static_cast<int>(p.delta.length() + 1);
+    if (at.x < minX || at.x > maxX) {
+        const float length2 = p.delta.dot(p.delta);
+        const float u = length2 > 0 ? (at - last).dot(p.delta) / length2 : 0;
+        p.foldAfter = std::max(0, static_cast<int>(std::floor(u * static_cast<float>(p.n))));
+        p.foldSum = (at.x < minX ? minX : maxX) + at.x;
+    }
     return p;
 }
 

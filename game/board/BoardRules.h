@@ -115,14 +115,25 @@ std::tm seededLocalTime(long seed);
 // --- A shot's frame ----------------------------------------------------------------------------
 
 // The contact sweep of one frame: from where the last wall check left the shot, twice the frame's
-// motion ahead (to `next`, one frame on), in steps of at most one unit.
+// motion ahead (to `next`, one frame on), in steps of at most one unit. A shot that has just moved
+// past a side wall (it stands at `at`, outside minX..maxX) is set on the wall and turned by the
+// next wall check, so the points beyond `at` are folded back the way it will then fly: without
+// that, the sweep would look for contacts behind the wall and the shot would fly a frame into the
+// bubbles beside it.
 struct PathSweep {
     engine::Vec2 from, delta;
     int n = 1;
+    int foldAfter = -1;  // the points after this one are folded (-1: none)
+    float foldSum = 0;   // a folded point's x is foldSum - x
     int points() const { return 2 * n; }
-    engine::Vec2 at(int i) const { return from + delta * (static_cast<float>(i) / static_cast<float>(n)); }
+    engine::Vec2 at(int i) const
+    {
+        engine::Vec2 p = from + delta * (static_cast<float>(i) / static_cast<float>(n));
+        if (foldAfter >= 0 && i > foldAfter) p.x = foldSum - p.x;
+        return p;
+    }
 };
-PathSweep pathSweep(engine::Vec2 last, engine::Vec2 next);
+PathSweep pathSweep(engine::Vec2 last, engine::Vec2 next, engine::Vec2 at, float minX, float maxX);
 // The top stretch of the screen where a steel ball's touches do nothing (210 design units, not scaled).
 bool inSteelHighZone(float y, float visibleHeight);
 // A steel ball's flight is over after a frame when it touched a diamond wall (`stopped`) in it, or

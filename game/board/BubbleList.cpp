@@ -728,7 +728,8 @@ void BubbleList::collideTest(float dt)
     if (!shot) return;
     const boardrules::PathSweep sweep = boardrules::pathSweep(
         Vec2(shot->getLastX(), shot->getLastY()),
-        shot->getPosition() + Vec2(shot->getVelocityX(), shot->getVelocityY()) * dt);
+        shot->getPosition() + Vec2(shot->getVelocityX(), shot->getVelocityY()) * dt, shot->getPosition(),
+        shot->getMinX(), shot->getMaxX());
     int b = 0;
     Vec2 P = sweep.from;
     for (int i = 0; i < sweep.points(); ++i) {

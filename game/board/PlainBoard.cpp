@@ -268,29 +268,15 @@ public:
         const float minY = std::min(first.y, final.y), maxY = std::max(first.y, final.y);
         const int lo = std::max(0, static_cast<int>(std::floor((row0 - maxY - S - 1) / m.rowPitch)) - 2);
         const int hi = std::min(lastRow, static_cast<int>(std::ceil((row0 - minY + S + 1) / m.rowPitch)) + 2);
-        // The point i stands at from + delta * u, u = i / n.
-        const float n = static_cast<float>(sweep.n);
-        const float a = sweep.delta.dot(sweep.delta);
         for (int r = lo; r <= hi; ++r)
             for (int c = 0; c < COLUMNS; ++c) {
                 if (!b.holds(r, c)) continue;
                 const engine::Vec2 at = b.at(r, c).position;
                 const bool wallSide = (c == 0 && shotX < at.x) || (c == 8 && shotX > at.x);
                 const float reach = (wallSide ? S : S / 2) + 2;
-                const engine::Vec2 off = sweep.from - at;
-                const float cc = off.dot(off) - reach * reach;
-                if (a <= 0) {
-                    if (cc <= 0) add(0, points - 1);
-                    continue;
-                }
-                const float half = sweep.delta.dot(off) / a;
-                const float disc = half * half - cc / a;
-                if (disc < 0) continue;
-                const float root = std::sqrt(disc);
-                const float u0 = -half - root, u1 = -half + root;
-                if (u1 < 0 || u0 * n > static_cast<float>(points)) continue;
-                add(static_cast<int>(std::floor(std::max(0.0f, u0) * n)) - 1,
-                    static_cast<int>(std::ceil(std::min(u1 * n, static_cast<float>(points)))) + 1);
+                addNear(sweep, at, reach);
+                // Folded points touch a bubble where the straight line meets its mirror image.
+                if (sweep.foldAfter >= 0) addNear(sweep, {sweep.foldSum - at.x, at.y}, reach);
             }
         std::sort(spans.begin(), spans.begin() + count);
     }
@@ -305,6 +291,27 @@ public:
     }
 
 private:
+    // The points of the straight line within `reach` of `centre`.
+    void addNear(const PathSweep& sweep, engine::Vec2 centre, float reach)
+    {
+        // The point i stands at from + delta * u, u = i / n.
+        const float n = static_cast<float>(sweep.n);
+        const float a = sweep.delta.dot(sweep.delta);
+        const engine::Vec2 off = sweep.from - centre;
+        const float cc = off.dot(off) - reach * reach;
+        if (a <= 0) {
+            if (cc <= 0) add(0, points - 1);
+            return;
+        }
+        const float half = sweep.delta.dot(off) / a;
+        const float disc = half * half - cc / a;
+        if (disc < 0) return;
+        const float root = std::sqrt(disc);
+        const float u0 = -half - root, u1 = -half + root;
+        if (u1 < 0 || u0 * n > static_cast<float>(points)) return;
+        add(static_cast<int>(std::floor(std::max(0.0f, u0) * n)) - 1,
+            static_cast<int>(std::ceil(std::min(u1 * n, static_cast<float>(points)))) + 1);
+    }
     void add(int lo, int hi)
     {
         lo = std::max(0, lo);
@@ -390,7 +397,7 @@ void traceShot(const PlainBoard& start, engine::Vec2 launcher, engine::Vec2 touc
         if (pos.y > board.dangerLineY) {
             // The sweep: from where the last wall check left the shot, twice the frame's way ahead.
             const int lastRow = heldRow;
-            const PathSweep sweep = pathSweep(last, pos + vel * opt.dt);
+            const PathSweep sweep = pathSweep(last, pos + vel * opt.dt, pos, minX, maxX);
             int b = 0;
             engine::Vec2 P = last;
             // Rows that a point can touch lie within a diameter (and a row to spare) of it; the rest are skipped,

@@ -86,3 +86,30 @@ TEST_P(FlightContactLevels, NoShotPassesOverALiveBubble)
 
 INSTANTIATE_TEST_SUITE_P(Levels, FlightContactLevels, ::testing::Values(1, 11, 21, 31, 41, 51, 61, 71),
                          [](const ::testing::TestParamInfo<int>& i) { return "From" + std::to_string(i.param); });
+
+// Shots turning at a side wall beside bubbles of the side columns: the sweep of the frame that
+// turns them must find those bubbles before the shot is drawn over them.
+TEST_F(FlightContactTest, ShotsTurningAtAWallTouchTheSideColumnsInTime)
+{
+    std::ostringstream faults;
+    for (int seed = 40; seed <= 60; ++seed) {
+        start(5, std::string(ORBVOLLEY_TEST_DATA) + "/levels/side_columns.tmx", {}, seed);
+        srand48(seed * 7919);
+        for (int shot = 0; shot < 24 && state() <= 1; ++shot) {
+            if (until([&] { return ready() || state() > 1; }, 900) < 0 || state() > 1) break;
+            const float angle = -155 + static_cast<float>(lrand48() % 1300) / 10.0f;
+            fireAt(boardrules::aimPoint(board()->getLauncherPosition(), angle, 200));
+            Approach worst;
+            for (int f = 0; f < 90 && state() <= 1; ++f) {
+                frameWatching(worst, shot);
+                const Shot* s = board() ? board()->getCurrentShot() : nullptr;
+                if (f > 5 && (!s || !s->isOnShot())) break;
+            }
+            if (worst.distance < kNearest)
+                faults << "seed " << seed << ", shot " << shot << " at " << angle << " degrees came within "
+                       << worst.distance << " of (" << worst.row << ", " << worst.col << ")\n";
+        }
+        TearDown();
+    }
+    EXPECT_TRUE(faults.str().empty()) << faults.str();
+}

@@ -120,11 +120,11 @@ TEST(ShotPlanner, ChoosesAsRecordedOnFixedOpeningsAndSeeds)
         {"perfect, stars", &perfect, &kLevel66, 66, 3, "s28 137 1 s123 123 s77 92 s275 449 s93 = 7600"},
         {"player, stars", &player, &kLevel12, 12, 4, "41 s136 s210 117 = 2200"},
         {"player, stars", &player, &kLevel40, 40, 5, "251 153 s84 s205 s154 s151 177 247 190 s1 = 17200"},
-        {"player, stars", &player, &kLevel66, 66, 6, "s153 174 377 131 148 s440 433 s118 s124 219 = 1700"},
+        {"player, stars", &player, &kLevel66, 66, 6, "s153 145 377 147 131 s440 433 s118 s153 219 = 1900"},
         {"perfect, key", &perfectKey, &kLevel12, 12, 7, "25 s13 s120 s106 117 = 2700"},
         {"perfect, key", &perfectKey, &kLevel40, 40, 8, "54 s54 79 85 s118 s243 159 s163 = 28600"},
         {"player, key", &playerKey, &kLevel40, 40, 9, "1 306 481 12 s80 s211 142 203 215 s148 = 13900"},
-        {"player, key", &playerKey, &kLevel66, 66, 10, "s153 174 377 446 131 s323 359 29 377 s286 = 2300"},
+        {"player, key", &playerKey, &kLevel66, 66, 10, "s153 145 147 121 377 s64 148 139 149 s286 = 1600"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(playGame(*c.opening, c.level, c.seed, *c.options, 10), c.expected)

@@ -92,6 +92,17 @@ def main():
     cover = [[(B, Y)[(c // 2 + r) % 2] for c in range(9)] for r in range(4)]
     cover[2][4] = KEY
     write("bot_swap", cover)
+    # For the flight tests: a full top row, then bubbles only down the side columns, where shots
+    # turning at a wall meet them.
+    edges = [[R, B, Y, B, KEY, B, Y, B, R]]
+    for r in range(1, 9):
+        row = [EMPTY] * 9
+        row[0] = (R, B, Y)[r % 3]
+        row[7 if r % 2 else 8] = (Y, R, B)[r % 3]
+        if r < 4:
+            row[1], row[6] = (B, Y, R)[r % 3], (R, Y, B)[r % 3]
+        edges.append(row)
+    write("side_columns", edges)
 
 
 if __name__ == "__main__":
