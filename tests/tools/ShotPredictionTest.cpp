@@ -156,6 +156,17 @@ std::vector<RandomShot> randomShots(int level)
     return out;
 }
 
+// Boards beside the levels for kinds that the levels keep out of a first shot's way (the key is
+// always buried): test maps of tests/data/maps, played as level 1 and numbered on from 81 for
+// their shots.
+const char* const kExtraMaps[] = {"key_foot", "steel_laser"};
+constexpr int kExtraMapCount = sizeof kExtraMaps / sizeof kExtraMaps[0];
+
+std::string boardMap(int board)
+{
+    return board <= 80 ? "" : std::string(ORBVOLLEY_TEST_DATA) + "/maps/" + kExtraMaps[board - 81] + ".tmx";
+}
+
 } // namespace
 
 class ShotPredictionLevels : public PredictionScene, public ::testing::WithParamInterface<int> {};
@@ -163,14 +174,15 @@ class ShotPredictionLevels : public PredictionScene, public ::testing::WithParam
 TEST_P(ShotPredictionLevels, TheCorePredictsCellsScoreCoinsAndResult)
 {
     const int first = GetParam();
+    const int last = first > 80 ? 80 + kExtraMapCount : first + 9;
     std::string report;
     int compared = 0;
-    for (int level = first; level < first + 10; ++level) {
+    for (int level = first; level <= last; ++level) {
         const std::vector<RandomShot> shots = randomShots(level);
         for (int aim = 0; aim < static_cast<int>(shots.size()); ++aim) {
             const int dealt = shots[static_cast<size_t>(aim)].dealt;
             const float angle = shots[static_cast<size_t>(aim)].angle;
-            start(level, "", {dealt}, level + aim);
+            start(level > 80 ? 1 : level, boardMap(level), {dealt}, level + aim);
             if (until([&] { return ready(); }) < 0) {
                 TearDown();
                 continue;
@@ -201,24 +213,27 @@ TEST_P(ShotPredictionLevels, TheCorePredictsCellsScoreCoinsAndResult)
             TearDown();
         }
     }
-    EXPECT_GT(compared, 50);
+    EXPECT_GT(compared, 5 * (last - first));
     EXPECT_TRUE(report.empty()) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShotPredictionLevels, ::testing::Values(1, 11, 21, 31, 41, 51, 61, 71),
-                         [](const ::testing::TestParamInfo<int>& i) { return "From" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, ShotPredictionLevels, ::testing::Values(1, 11, 21, 31, 41, 51, 61, 71, 81),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param > 80 ? std::string("TestMaps") : "From" + std::to_string(i.param);
+                         });
 
-// The same shots, planned on the plain copy of each level as it starts, between them touch, blast,
-// sweep, drop or recolour every kind the levels and the deal hold.
+// The same shots, planned on the plain copy of each level (and test map) as it starts, between them
+// touch, blast, sweep, drop or recolour every kind the levels and the deal hold.
 TEST(ShotPredictionCoverage, TheRandomShotsBringEveryKindIntoPlay)
 {
     std::set<int> seen;
     const boardrules::Metrics m = boardrules::makeMetrics(1, 1, 720);
     const engine::Vec2 launcher = boardrules::launcherPosition(240, 0);
-    for (int level = 1; level <= 80; ++level) {
+    for (int level = 1; level <= 80 + kExtraMapCount; ++level) {
         std::vector<std::vector<int>> kinds;
         std::vector<std::string> error;
-        const std::string path = std::string(ORBVOLLEY_ASSET_ROOT) + "/Bubble/" + std::to_string(level) + ".tmx";
+        const std::string path = level > 80 ? boardMap(level)
+                                            : std::string(ORBVOLLEY_ASSET_ROOT) + "/Bubble/" + std::to_string(level) + ".tmx";
         const bool read = BubbleMap::readLevelFile(path, std::to_string(level) + ".tmx", kinds, error);
         engine::AutoreleasePool::getInstance().drain(); // the tile map, with no frame loop to let it go
         ASSERT_TRUE(read) << error.front();

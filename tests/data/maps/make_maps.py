@@ -37,6 +37,10 @@ def with_cells(rows, cells):
 TALL = [[(r + c) % 3 for c in range(9)] for r in range(10)]
 
 MAPS = {
+    # the key at the foot of five rows, in the middle: shots near straight up touch it, and the
+    # board is deep enough to creep without reaching the danger line
+    "key_foot": with_cells([[(r + 2 * c) % 3 for c in range(9)] for r in range(5)] + [[E] * 9, [E] * 9],
+                           {(4, 3): KEY}),
     # the key alone below a ceiling row: a straight shot frees it
     "key_direct": [[0, 1, 2, 3, 4, 5, 6, 0, 1], [E, E, E, E, KEY, E, E, E, E]],
     # two reds on the ceiling row: a red landing below them makes a group of three
