@@ -10,7 +10,7 @@ left as it is.
 usage: bot_report.py --sim PATH/orbvolley-sim [--seeds 60] [--levels 1-80] [--jobs N]
                      [--assets DIR] [--maps DIR] [--doc docs/levels.md] [--max-shots 400]
                      [--player AIM_ERROR:AIM_FRAMES] [--bot-play stars|key] [--player-play stars|key]
-                     [--plot PNG] [--json FILE]
+                     [--plot PNG] [--json FILE] [--reuse FILE ...]
 """
 import argparse
 import concurrent.futures
@@ -296,6 +296,9 @@ def main():
     ap.add_argument("--plot", default=os.path.join(ROOT, "docs", "levels-curve.png"),
                     help="PNG of win rate, shots and stars against level ('' for none)")
     ap.add_argument("--json", default="", help="also save every game's figures to this file")
+    ap.add_argument("--reuse", action="append", default=[],
+                    help="take the games of a file saved by --json for the levels it holds instead of playing them"
+                         " (may be given more than once; the file must hold the same number of seeds)")
     args = ap.parse_args()
     try:
         first, last = (int(x) for x in args.levels.split("-"))
@@ -316,11 +319,24 @@ def main():
     hands = {"bot": PERFECT, "player": player}
     plays = {"bot": args.bot_play, "player": args.player_play}
     results = {}
+    for path in args.reuse:
+        try:
+            with open(path) as f:
+                saved = json.load(f)
+            for key, games in saved.items():
+                level, name = key.split()
+                if int(level) in present and name in hands and len(games) == args.seeds:
+                    results[(int(level), name)] = [tuple(g) for g in games]
+        except (OSError, ValueError) as err:
+            print("bot_report: %s: %s" % (path, err), file=sys.stderr)
+            return 2
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         futures = {}
         # The player's games are the longer ones: start them first.
         for name in ("player", "bot"):
             for l in present:
+                if (l, name) in results:
+                    continue
                 mp = os.path.join(folder, "%d.tmx" % l) if args.maps else None
                 futures[pool.submit(play, args.sim, l, args.seeds, args.max_shots, hands[name], plays[name], mp)] = (l, name)
         for fut in concurrent.futures.as_completed(futures):
