@@ -6,6 +6,7 @@
 // The run must also have taken every path: frames drawn whole, frames drawn in part, frames that
 // drew nothing.
 #include "HeadlessSession.h"
+#include "NodeSearch.h"
 #include "app/GameApplication.h"
 #include "app/MainGame.h"
 #include "app/SceneManage.h"
@@ -115,7 +116,7 @@ protected:
     void tap(const Node* node)
     {
         ASSERT_NE(node, nullptr) << where;
-        tap(centre(node));
+        tap(worldCentre(node));
     }
     // A finger drawn from `from` to `to` over `frames` frames.
     void drag(const Vec2& from, const Vec2& to, int steps)
@@ -127,11 +128,6 @@ protected:
         }
         touch(TouchPhase::Ended, to);
     }
-    static Vec2 centre(const Node* node)
-    {
-        const Size s = node->getContentSize();
-        return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
-    }
     template <class T>
     static T* find(const Node* root)
     {
@@ -141,19 +137,6 @@ protected:
             if (T* t = find<T>(child)) return t;
         }
         return nullptr;
-    }
-    template <class T>
-    static std::vector<T*> findAll(const Node* root)
-    {
-        std::vector<T*> out;
-        std::function<void(const Node*)> walk = [&](const Node* n) {
-            for (Node* child : n->getChildren()) {
-                if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
-                walk(child);
-            }
-        };
-        if (root) walk(root);
-        return out;
     }
     Scene* scene() const { return frameLoop->getRunningScene(); }
     BubbleList* board() const

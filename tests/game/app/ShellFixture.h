@@ -5,6 +5,7 @@
 #pragma once
 
 #include "HeadlessSession.h"
+#include "NodeSearch.h"
 #include "app/GameMain.h"
 #include "bridge/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
@@ -83,34 +84,12 @@ protected:
         frameLoop->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, true);
         frameLoop->getEventDispatcher()->dispatchKey(engine::KeyCode::Back, false);
     }
-    // Where a node's centre is drawn, in design units.
-    static engine::Vec2 worldCentre(const engine::Node* node)
-    {
-        const engine::Size s = node->getContentSize();
-        return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-    }
-
     static long timesPlayed(GAME_RES_SOUND_ID id)
     {
         const auto& played = engine::AudioEngine::getInstance().getPlayedEffects();
         return std::count(played.begin(), played.end(), std::string(GameSoundMapping::getSoundPath(id)));
     }
     size_t hostCalls(const std::string& method) const { return host->callsOf(method).size(); }
-
-    // Every node below `root` (not root itself) of type T, in tree order.
-    template <class T>
-    static std::vector<T*> findAll(const engine::Node* root)
-    {
-        std::vector<T*> out;
-        std::function<void(const engine::Node*)> walk = [&](const engine::Node* n) {
-            for (engine::Node* child : n->getChildren()) {
-                if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
-                walk(child);
-            }
-        };
-        walk(root);
-        return out;
-    }
 
     int windowWidth, windowHeight;
     bool startServices = true; // run GameMain::appStart in SetUp
