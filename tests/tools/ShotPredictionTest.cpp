@@ -159,7 +159,7 @@ std::vector<RandomShot> randomShots(int level)
 // Boards beside the levels for kinds that the levels keep out of a first shot's way (the key is
 // always buried): test maps of tests/data/maps, played as level 1 and numbered on from 81 for
 // their shots.
-const char* const kExtraMaps[] = {"key_foot", "steel_laser"};
+const char* const kExtraMaps[] = {"key_foot", "steel_laser", "dye_fire_foot"};
 constexpr int kExtraMapCount = sizeof kExtraMaps / sizeof kExtraMaps[0];
 
 std::string boardMap(int board)

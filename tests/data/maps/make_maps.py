@@ -7,7 +7,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 E = -1
 KEY, BOMB, STONE, IRON, DIAMOND, COIN, BOX, SHADOW = 39, 10, 16, 22, 23, 17, 18, 15
 LL, LR, SPLIT_BLUE, DYE_RED, DEATH, RISE, FALL, MYSTERY = 12, 13, 24, 36, 21, 19, 20, 7
-RAINBOW, DYE_GREEN = 9, 33
+RAINBOW, DYE_GREEN, FIRE = 9, 33, 38
 
 # Shots at (226.5, 600) land in (1, 3) under a full ceiling row, against (0, 4); shots at (240, 600) land
 # in (1, 4), against (0, 4) too.
@@ -83,6 +83,8 @@ MAPS = {
     "steel": CHECKER,
     "steel_diamond": with_cells(CHECKER, {(3, 3): DIAMOND, (3, 4): DIAMOND}),
     "steel_laser": with_cells(CHECKER, {(5, 4): LR}),
+    # dye and fire bubbles by turns along the foot of the checker: every first shot meets one
+    "dye_fire_foot": with_cells(CHECKER, {(5, c): (FIRE if c % 2 else (DYE_RED, DYE_GREEN)[c // 2 % 2]) for c in range(9)}),
     # a rise or fall wall at the bottom of a board that scrolled into place
     "rise_wall": with_cells(TALL, {(9, 4): RISE}),
     "fall_wall": with_cells(TALL, {(9, 4): FALL}),
